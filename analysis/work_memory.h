@@ -1,0 +1,51 @@
+#ifndef KOEVRA_ANALYSIS_WORK_MEMORY_H
+#define KOEVRA_ANALYSIS_WORK_MEMORY_H
+
+#include <memory>
+
+class CWavPara;
+
+// Every buffer of the analysis: the span, the per-frame work buffers, the
+// result matrices of a voiceprint run, the first-frame spectra and the pitch
+// tracks, with the frame geometry they were sized for.
+class CWorkMemory
+{
+public:
+    CWorkMemory();
+    virtual ~CWorkMemory();
+    CWorkMemory(const CWorkMemory&) = delete;
+    CWorkMemory& operator=(const CWorkMemory&) = delete;
+
+    int Setup(int frameLen, int sampleCount, int shift, int frameCount);
+    bool AllocBuffers();
+    void FreeBuffers();
+    void LoadFrame(int i);
+    bool setAnalysisSpan(const CWavPara& sound, int offset, int length);
+
+    std::unique_ptr<double[]> m_harmonicPower;
+    std::unique_ptr<double[]> m_framePower;
+    std::unique_ptr<double[]> m_pitchLevel;
+    std::unique_ptr<double[]> m_pitchHz;
+    std::unique_ptr<double[]> m_span;
+    std::unique_ptr<double[]> m_re;
+    std::unique_ptr<double[]> m_im;
+    std::unique_ptr<double[]> m_power;
+    std::unique_ptr<double[]> m_phase;
+    std::unique_ptr<double[]> m_restored;
+    std::unique_ptr<double[]> m_stdPower;
+    std::unique_ptr<double[]> m_firstStdDb;
+    std::unique_ptr<double[]> m_restPower;
+    std::unique_ptr<double[]> m_firstRestDb;
+    std::unique_ptr<double[]> m_stdDb;
+    std::unique_ptr<double[]> m_restDb;
+    int m_frameLen;
+    int m_sampleCount;
+    int m_spanLen;
+    int m_subbandLen;
+    int m_bandHigh;
+    int m_bandLow;
+    int m_shift;
+    int m_frameCount;
+};
+
+#endif
