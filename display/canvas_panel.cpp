@@ -1,0 +1,95 @@
+#include "canvas_panel.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+
+#include "canvas_dc.h"
+#include "change_range_listener.h"
+
+wxBEGIN_EVENT_TABLE(myCanvasPanel, wxPanel)
+    EVT_PAINT(myCanvasPanel::OnPaint)
+    EVT_MOUSE_EVENTS(myCanvasPanel::OnMouse)
+wxEND_EVENT_TABLE()
+
+myCanvasPanel::myCanvasPanel(wxWindow* parent, IProcChangeRangeListener* listener)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel"),
+      m_owner(parent), m_canvasWidth(0), m_canvasHeight(0),
+      m_powerOnHarmonicsData(nullptr), m_totalPowerData(nullptr), m_powerOnPitchData(nullptr),
+      m_pitchHzData(nullptr), m_pitchCount(0), m_pitchTop(0.0), m_pitchBottom(0.0),
+      m_waveData(nullptr), m_waveCount(0), m_waveMax(0.0), m_waveMin(0.0),
+      m_spectrumData(nullptr), m_spectrumBins(0), m_freqHigh(0), m_freqLow(0),
+      m_powerHigh(0.0), m_powerLow(0.0), m_vpData(nullptr), m_vpFrames(0), m_vpBins(0),
+      m_sampleRate(0), m_frameShift(0), m_contentKind(0), m_isVoiceprintPanel(0), m_waveEmpty(1),
+      m_displayMode(2), m_mouseEnabled(false), m_dragState(0), m_dragStartX(0), m_dragStartY(0),
+      m_dragEndX(0), m_dragEndY(0), m_playStart(0), m_playLength(0), m_markCanvasWidth(0),
+      m_markX(0), m_markWidth(0), m_lineX(0), m_lineWidth(0), m_ChangeRangeListener(listener)
+{
+    SetCursor(wxCursor(wxCURSOR_ARROW));
+}
+
+void myCanvasPanel::NewWhiteBitmap(int width, int height)
+{
+    // A zero-sized bitmap is invalid; a panel not laid out yet still gets one pixel.
+    m_camvasBitmap = std::make_unique<wxBitmap>(std::max(width, 1), std::max(height, 1));
+    CanvasDC dc(*m_camvasBitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+}
+
+void myCanvasPanel::ClearCanvas()
+{
+    const wxSize size = GetClientSize();
+    NewWhiteBitmap(size.x, size.y);
+    m_canvasWidth = size.x;
+    m_canvasHeight = size.y;
+    CanvasDC dc(*m_camvasBitmap);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(2, 2, size.x - 4, size.y - 4);
+}
+
+bool myCanvasPanel::AdjustBitmapSize()
+{
+    const wxSize size = GetClientSize();
+    if (m_camvasBitmap && size.x == m_canvasWidth && size.y == m_canvasHeight)
+        return false;
+    m_canvasWidth = size.x;
+    m_canvasHeight = size.y;
+    NewWhiteBitmap(size.x, size.y);
+    return true;
+}
+
+bool myCanvasPanel::IsBitmapStale() const
+{
+    if (!m_camvasBitmap)
+        return false;
+    const wxSize size = GetClientSize();
+    return m_camvasBitmap->GetWidth() != size.x || m_camvasBitmap->GetHeight() != size.y;
+}
+
+void myCanvasPanel::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (!m_camvasBitmap) {
+        const wxSize size = GetClientSize();
+        m_camvasBitmap = std::make_unique<wxBitmap>(std::max(size.x, 1), std::max(size.y, 1));
+    }
+    wxMemoryDC source(*m_camvasBitmap);
+    dc.Blit(0, 0, m_camvasBitmap->GetWidth(), m_camvasBitmap->GetHeight(), &source, 0, 0, wxCOPY);
+}
+
+short SampleMax(const short* samples, int count)
+{
+    if (count <= 0)
+        return -1;
+    return *std::max_element(samples, samples + count);
+}
+
+short SampleMin(const short* samples, int count)
+{
+    if (count <= 0)
+        return -1;
+    return *std::min_element(samples, samples + count);
+}

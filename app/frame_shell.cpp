@@ -1,0 +1,35 @@
+// The shell's own commands: quit, about and redraw.
+#include "my_frame.h"
+
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "canvas_panel.h"
+
+void MyFrame::OnQuit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void MyFrame::OnAbout(wxCommandEvent&)
+{
+    const wxString text = wxString::Format(
+        "Welcome to Koevra ver.1.1 ! \n\nThis is the Simple application to record audio signal and "
+        "to show voiceprint   \nwith wideband phase restoration.\nrunning under %s.",
+        wxGetOsDescription());
+    wxMessageBox(text, "About Koevra", wxOK | wxICON_INFORMATION, this);
+}
+
+void MyFrame::OnRedraw(wxCommandEvent&)
+{
+    m_canvasPanelUp->RedrawWavePanel();
+    m_canvasPanel->RedrawVoiceprintPanel();
+    Refresh(true);
+    Update();
+}
+
+void MyFrame::ProcRedraw()
+{
+    wxCommandEvent event;
+    OnRedraw(event);
+}

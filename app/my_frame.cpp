@@ -1,0 +1,173 @@
+#include "my_frame.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/panel.h>
+#include <wx/progdlg.h>
+#include <wx/sizer.h>
+#include <wx/sound.h>
+#include <wx/statbox.h>
+
+#include "canvas_panel.h"
+#include "ids.h"
+#include "lbox_logger.h"
+#include "wav_para.h"
+#include "work_memory.h"
+
+#ifndef __WXMSW__
+#include "sample.xpm"
+#endif
+
+wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+    EVT_BUTTON(wxID_EXIT, MyFrame::OnQuit)
+    EVT_BUTTON(wxID_ABOUT, MyFrame::OnAbout)
+    EVT_BUTTON(ID_REC, MyFrame::OnRec)
+    EVT_BUTTON(ID_VOICEPRINT, MyFrame::OnVoiceprint)
+    EVT_BUTTON(ID_SAVE, MyFrame::OnSave)
+    EVT_BUTTON(ID_REDRAW, MyFrame::OnRedraw)
+    EVT_BUTTON(ID_PLAY, MyFrame::OnPlay)
+    EVT_BUTTON(ID_STOP, MyFrame::OnStop)
+    EVT_BUTTON(ID_READ, MyFrame::OnRead)
+    EVT_MENU(EVT_CALC_PROGRESS, MyFrame::OnCalcProgress)
+    EVT_TIMER(ID_TIMER_REC, MyFrame::OnRecTimer)
+    EVT_TIMER(ID_TIMER_PLAY, MyFrame::OnPlayTimer)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// One row of the operation column: the control, its minimum height, and the
+// empty space left below it.
+struct OperationRow
+{
+    wxWindow* control;
+    int minHeight;
+    int spacerAfter;
+};
+
+} // namespace
+
+MyFrame::MyFrame(const wxString& title)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+              "frame"),
+      m_panel(nullptr), m_sizerFrame(nullptr), m_btnRec(nullptr), m_btnVoiceprint(nullptr),
+      m_btnSave(nullptr), m_btnAbout(nullptr), m_btnQuit(nullptr), m_btnRedraw(nullptr),
+      m_btnPlay(nullptr), m_btnStop(nullptr), m_btnRead(nullptr), m_choice(nullptr),
+      m_canvasPanelUp(nullptr), m_canvasPanel(nullptr), m_lboxLog(nullptr), m_dlgProgress(nullptr),
+      m_calcCancel(false), m_spanOffset(0), m_recordFile(nullptr), m_playRemainMs(0), m_playPos(0),
+      m_playStep(0)
+{
+    SetIcon(wxICON(sample));
+
+    m_refreshTimer4Rec = std::make_unique<wxTimer>(this, ID_TIMER_REC);
+    m_refreshTimer = std::make_unique<wxTimer>(this, ID_TIMER_PLAY);
+    m_wavePara = std::make_unique<CWavPara>();
+    m_workPara = std::make_unique<CWorkMemory>();
+
+    m_sizerFrame = new wxBoxSizer(wxHORIZONTAL);
+    m_sizerFrame->SetMinSize(800, 480);
+    m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                          wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+
+    auto* boxOpe = new wxStaticBox(m_panel, wxID_ANY, wxString::FromUTF8("&操作"), wxDefaultPosition,
+                                   wxDefaultSize, 0, "groupBox");
+    auto* sizerOpe = new wxStaticBoxSizer(boxOpe, wxVERTICAL);
+    CreateOperationControls(m_panel, sizerOpe);
+
+    auto* boxGraph = new wxStaticBox(m_panel, wxID_ANY, wxString::FromUTF8("&声紋"),
+                                     wxDefaultPosition, wxDefaultSize, 0, "groupBox");
+    auto* sizerGraph = new wxStaticBoxSizer(boxGraph, wxVERTICAL);
+    CreateGraphControls(m_panel, sizerGraph);
+
+    m_logTarget = std::make_unique<LboxLogger>(m_lboxLog);
+    wxLog::SetActiveTarget(m_logTarget.get());
+
+    m_sizerFrame->Add(sizerOpe, 0, wxEXPAND, 0);
+    m_sizerFrame->Add(sizerGraph, 1, wxEXPAND, 0);
+    m_sizerFrame->Layout();
+    m_panel->SetSizer(m_sizerFrame);
+
+    // The status bar takes its height from the client area, so it is in place
+    // before the frame is fitted: otherwise it would eat into the 800 x 480.
+    CreateStatusBar(2, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+    SetStatusText("Koevra", 0);
+    m_sizerFrame->Fit(this);
+    m_sizerFrame->SetSizeHints(this);
+}
+
+void MyFrame::CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe)
+{
+    const auto button = [parent](int id, const char* label) {
+        return new wxButton(parent, id, wxString::FromUTF8(label), wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, "button");
+    };
+    const wxString lengths[] = {"   2 [sec]  ", "   3 [sec]  ", "   5 [sec]  ", "  10 [sec]  "};
+
+    m_btnRec = button(ID_REC, "&録音");
+    m_choice = new wxChoice(parent, ID_CHOICE_REC_LEN, wxDefaultPosition, wxSize(110, -1),
+                            WXSIZEOF(lengths), lengths, 0, wxDefaultValidator, "choice");
+    m_choice->SetSelection(1);
+    m_btnVoiceprint = button(ID_VOICEPRINT, "&声紋");
+    m_btnSave = button(ID_SAVE, "&保存");
+    m_btnRead = button(ID_READ, "&読込");
+    m_btnPlay = button(ID_PLAY, "&再生");
+    m_btnStop = button(ID_STOP, "&停止");
+    m_btnRedraw = button(ID_REDRAW, "&再描画");
+    m_btnAbout = button(wxID_ABOUT, "&バージョン");
+    m_btnQuit = button(wxID_EXIT, "&終了");
+
+    // The choice keeps the size it was created with; every button gets the
+    // column's width and its own height.
+    const OperationRow rows[] = {
+        {m_btnRec, 60, 1},   {m_choice, 0, 1},   {m_btnVoiceprint, 60, 1}, {m_btnSave, 60, 5},
+        {m_btnRead, 30, 1},  {m_btnPlay, 30, 1}, {m_btnStop, 30, 1},       {m_btnRedraw, 30, 1},
+        {m_btnAbout, 30, 1}, {m_btnQuit, 30, 1},
+    };
+    for (const OperationRow& row : rows) {
+        if (row.control != m_choice)
+            row.control->SetMinSize(wxSize(120, row.minHeight));
+        sizerOpe->Add(row.control, 0, wxEXPAND, 0);
+        sizerOpe->Add(0, row.spacerAfter, 0, wxEXPAND, 0);
+    }
+}
+
+void MyFrame::CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph)
+{
+    m_canvasPanelUp = new myCanvasPanel(parent, this);
+    m_canvasPanelUp->SetMinSize(wxSize(680, 80));
+    m_canvasPanel = new myCanvasPanel(parent, this);
+    sizerGraph->Add(m_canvasPanelUp, 0, wxEXPAND, 0);
+    sizerGraph->Add(m_canvasPanel, 1, wxEXPAND, 0);
+
+    m_lboxLog = new wxListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                              wxDefaultValidator, "listBox");
+    m_lboxLog->SetMinSize(wxSize(680, 50));
+    sizerGraph->Add(m_lboxLog, 0, wxEXPAND, 0);
+}
+
+MyFrame::~MyFrame()
+{
+    // Timers first, so no tick arrives into a half-destroyed frame; then hand
+    // the log back before the list box goes away with the child windows.
+    m_refreshTimer->Stop();
+    m_refreshTimer4Rec->Stop();
+    m_logTarget.reset();
+}
+
+void MyFrame::InitAfterShow()
+{
+    EnableControls(true);
+    m_canvasPanelUp->m_mouseEnabled = true;
+    m_canvasPanelUp->ClearCanvas();
+    m_canvasPanel->m_mouseEnabled = true;
+    m_canvasPanel->m_isVoiceprintPanel = 1;
+    m_canvasPanel->ClearCanvas();
+}
+
+void MyFrame::EnableControls(bool enable)
+{
+    wxWindow* const controls[] = {m_btnRec,  m_choice,  m_btnAbout, m_btnQuit,   m_btnPlay,
+                                  m_btnStop, m_btnRead, m_btnRedraw, m_btnVoiceprint, m_btnSave};
+    for (wxWindow* control : controls)
+        control->Enable(enable);
+}

@@ -1,0 +1,112 @@
+#ifndef KOEVRA_APP_MY_FRAME_H
+#define KOEVRA_APP_MY_FRAME_H
+
+#include <memory>
+
+#include <wx/frame.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
+
+#include "change_range_listener.h"
+
+class CWavPara;
+class CWorkMemory;
+class LboxLogger;
+class MMBoardFile;
+class myCanvasPanel;
+class wxBoxSizer;
+class wxButton;
+class wxChoice;
+class wxListBox;
+class wxPanel;
+class wxProgressDialog;
+class wxSound;
+
+// The main window and the hub of the program: it owns the sound, the analysis
+// work memory, both drawing panels and the log list, and carries every command.
+class MyFrame : public wxFrame, public IProcChangeRangeListener
+{
+public:
+    explicit MyFrame(const wxString& title);
+    ~MyFrame() override;
+
+    void InitAfterShow();
+
+    void OnQuit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnRec(wxCommandEvent& event);
+    void OnVoiceprint(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnRedraw(wxCommandEvent& event);
+    void OnPlay(wxCommandEvent& event);
+    void OnStop(wxCommandEvent& event);
+    void OnRead(wxCommandEvent& event);
+    void OnCalcProgress(wxCommandEvent& event);
+    void OnRecTimer(wxTimerEvent& event);
+    void OnPlayTimer(wxTimerEvent& event);
+
+    void ProcSetRange() override;
+    void ProcResetRange() override;
+    void ProcPlay() override;
+    void ProcStop() override;
+    void ProcRedraw() override;
+    void ProcVoiceprint() override;
+    void ProcFreqUpperUp() override;
+    void ProcFreqUpperDown() override;
+    void ProcFreqLowerUp() override;
+    void ProcFreqLowerDown() override;
+    void ProcFreqRangeReset() override;
+    void ProcPowerUpperUp() override;
+    void ProcPowerUpperDown() override;
+    void ProcPowerLowerUp() override;
+    void ProcPowerLowerDown() override;
+    void ProcPowerRangeReset() override;
+    void ProcSensitivityUp() override;
+    void ProcSensitivityDown() override;
+    void ProcSensitivityReset() override;
+    void ProcShowStandard() override;
+    void ProcShowRestored() override;
+    void ProcPitch() override;
+
+    wxPanel* m_panel;
+    wxBoxSizer* m_sizerFrame;
+    wxButton* m_btnRec;
+    wxButton* m_btnVoiceprint;
+    wxButton* m_btnSave;
+    wxButton* m_btnAbout;
+    wxButton* m_btnQuit;
+    wxButton* m_btnRedraw;
+    wxButton* m_btnPlay;
+    wxButton* m_btnStop;
+    wxButton* m_btnRead;
+    wxChoice* m_choice;
+    myCanvasPanel* m_canvasPanelUp;
+    myCanvasPanel* m_canvasPanel;
+    wxListBox* m_lboxLog;
+    std::unique_ptr<LboxLogger> m_logTarget;
+    wxProgressDialog* m_dlgProgress;
+    bool m_calcCancel;
+    wxCriticalSection m_csCalcCancel;
+    wxString m_wavePath;
+    wxString m_savePath;
+    wxString m_saveName;
+    std::unique_ptr<wxSound> m_sound;
+    std::unique_ptr<CWavPara> m_wavePara;
+    std::unique_ptr<CWorkMemory> m_workPara;
+    int m_spanOffset;
+    MMBoardFile* m_recordFile;
+    std::unique_ptr<wxTimer> m_refreshTimer4Rec;
+    std::unique_ptr<wxTimer> m_refreshTimer;
+    int m_playRemainMs;
+    int m_playPos;
+    int m_playStep;
+
+private:
+    void CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe);
+    void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
+    void EnableControls(bool enable);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,122 @@
+#ifndef KOEVRA_DISPLAY_CANVAS_PANEL_H
+#define KOEVRA_DISPLAY_CANVAS_PANEL_H
+
+#include <memory>
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+
+class IProcChangeRangeListener;
+class wxMouseEvent;
+class wxPaintEvent;
+
+// A drawing panel. Everything it shows is drawn into one off-screen bitmap;
+// painting only copies that bitmap, so exposing the window never re-renders.
+// The data arrays it is given are borrowed and never freed here.
+class myCanvasPanel : public wxPanel
+{
+public:
+    myCanvasPanel(wxWindow* parent, IProcChangeRangeListener* listener);
+
+    void ClearCanvas();
+    bool AdjustBitmapSize();
+    bool IsBitmapStale() const;
+
+    void SetWaveData(const double* samples, int count, double maxValue, double minValue);
+    void SetSpectrumData(const double* spectrumDb, int bins, int lowBin, int highBin, double lowDb,
+                         double highDb);
+    void SetFreqAxis(int sampleRate, int lowHz, int highHz);
+    void SetVoiceprintData(const double* matrixDb, int frames, int bins, int sampleRate, int frameShift,
+                           int lowHz, int highHz, double lowDb, double highDb);
+    void SetPitchData(const double* pitchHz, int count, double topHz, double bottomHz,
+                      const double* powerOnPitch, const double* totalPower,
+                      const double* powerOnHarmonics);
+    // Forgets the voiceprint and overlay arrays, for when their owner frees them.
+    void DropVoiceprintData();
+
+    void RedrawWavePanel();
+    void RedrawVoiceprintPanel();
+
+    void SetPlayPosition(int sample);
+    void MarkSelection(int x, int width);
+    void ClearSelectionMark();
+    void DropSelectionMark();
+    void DrawPlayLine(int x);
+    void ClearPlayLine();
+
+    void DrawWave(int x0, int y0, int pw, int ph);
+    void DrawSpectrum(int x0, int y0, int pw, int ph);
+    void DrawVoiceprint(int x0, int y0, int pw, int ph);
+    void DrawFreqAxis(int x0, int y0, int pw, int ph);
+    void DrawPitchOverlay(int x0, int y0, int pw, int ph);
+    void DrawPitchAxis();
+
+    void PopupWaveMenu(int x, int y);
+    void PopupSpectrumMenu(int x, int y);
+    void PopupVoiceprintMenu(int x, int y);
+
+    // The bitmap the panel paints, or null before it is first built.
+    const wxBitmap* GetCanvasBitmap() const { return m_camvasBitmap.get(); }
+
+    wxWindow* m_owner;
+    int m_canvasWidth;
+    int m_canvasHeight;
+    std::unique_ptr<wxBitmap> m_camvasBitmap;
+    const double* m_powerOnHarmonicsData;
+    const double* m_totalPowerData;
+    const double* m_powerOnPitchData;
+    const double* m_pitchHzData;
+    int m_pitchCount;
+    double m_pitchTop;
+    double m_pitchBottom;
+    const double* m_waveData;
+    int m_waveCount;
+    double m_waveMax;
+    double m_waveMin;
+    const double* m_spectrumData;
+    int m_spectrumBins;
+    int m_freqHigh;
+    int m_freqLow;
+    double m_powerHigh;
+    double m_powerLow;
+    const double* m_vpData;
+    int m_vpFrames;
+    int m_vpBins;
+    int m_sampleRate;
+    int m_frameShift;
+    int m_contentKind;
+    int m_isVoiceprintPanel;
+    int m_waveEmpty;
+    int m_displayMode;
+    bool m_mouseEnabled;
+    int m_dragState;
+    int m_dragStartX;
+    int m_dragStartY;
+    int m_dragEndX;
+    int m_dragEndY;
+    int m_playStart;
+    int m_playLength;
+    int m_markCanvasWidth;
+    int m_markX;
+    int m_markWidth;
+    std::unique_ptr<wxImage> m_archImage;
+    int m_lineX;
+    int m_lineWidth;
+    std::unique_ptr<wxImage> m_lineArchImage;
+    IProcChangeRangeListener* m_ChangeRangeListener;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+
+    void NewWhiteBitmap(int width, int height);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Largest and smallest of a run of 16-bit samples; -1 for both when it is empty.
+short SampleMax(const short* samples, int count);
+short SampleMin(const short* samples, int count);
+
+#endif

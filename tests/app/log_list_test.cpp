@@ -1,0 +1,112 @@
+// The log list: every report is one time-stamped line, errors and warnings
+// carry their prefix, trace output never reaches the user.
+#include <memory>
+#include <regex>
+
+#include <wx/listbox.h>
+#include <wx/log.h>
+
+#include "gui_test.h"
+#include "lbox_logger.h"
+#include "my_frame.h"
+
+using koevra_test::FrameTest;
+using koevra_test::Pump;
+
+namespace {
+
+using LogListTest = FrameTest;
+
+bool HasTimeStamp(const wxString& line)
+{
+    static const std::regex stamp("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]: ");
+    return std::regex_search(std::string(line.utf8_str()), stamp);
+}
+
+TEST_F(LogListTest, EachLevelGetsItsPrefixAfterTheTimeStamp)
+{
+    struct Case
+    {
+        void (*log)(const char*);
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](const char* t) { wxLogMessage("%s", t); }, "finish recording.", "finish recording."},
+        {[](const char* t) { wxLogError("%s", t); }, "Can't create thread!",
+         "Error: Can't create thread!"},
+        {[](const char* t) { wxLogWarning("%s", t); }, "careful", "Warning: careful"},
+        {[](const char* t) { wxLogMessage("%s", t); }, "", ""},
+    };
+    for (const Case& c : cases)
+        c.log(c.text);
+
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), WXSIZEOF(cases));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(HasTimeStamp(lines[i])) << lines[i];
+        EXPECT_EQ(lines[i].Mid(10), wxString::FromUTF8(cases[i].expected)) << i;
+        EXPECT_EQ(lines[i].length(), 10 + strlen(cases[i].expected)) << i;
+    }
+}
+
+TEST_F(LogListTest, RepeatedMessagesGiveOneLineEach)
+{
+    wxLogMessage("recording.");
+    wxLogMessage("recording.");
+    EXPECT_EQ(LogTexts(), (std::vector<wxString>{"recording.", "recording."}));
+}
+
+TEST_F(LogListTest, TraceRecordsGoToThePreviousTargetOnly)
+{
+    wxLog::AddTraceMask("koevra");
+    wxLogTrace("koevra", "hidden detail");
+    wxLog::RemoveTraceMask("koevra");
+    wxLogDebug("debug detail");
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(LogListTest, NewestLineStaysInViewAfterManyLines)
+{
+    for (int i = 0; i < 200; ++i)
+        wxLogMessage("line %d", i);
+    Pump();
+    wxListBox* list = frame->m_lboxLog;
+    ASSERT_EQ(list->GetCount(), 200u);
+    const int top = list->GetTopItem();
+    EXPECT_GT(top, 0);
+    EXPECT_LE(199, top + list->GetCountPerPage());
+    EXPECT_EQ(LogTexts().back(), "line 199");
+}
+
+TEST_F(LogListTest, LoggerHandsTheLogBackWhenDestroyed)
+{
+    wxLog* const frameTarget = wxLog::GetActiveTarget();
+    auto* list = new wxListBox(frame, wxID_ANY);
+    {
+        auto logger = std::make_unique<LboxLogger>(list);
+        wxLog::SetActiveTarget(logger.get());
+        wxLogMessage("into the second list");
+        EXPECT_EQ(list->GetCount(), 1u);
+    }
+    EXPECT_EQ(wxLog::GetActiveTarget(), frameTarget);
+    wxLogMessage("back in the frame's list");
+    EXPECT_EQ(list->GetCount(), 1u);
+    EXPECT_EQ(LogTexts(), (std::vector<wxString>{"back in the frame's list"}));
+    list->Destroy();
+}
+
+TEST(LogListShutdown, NoLineReachesTheListAfterTheFrameIsGone)
+{
+    wxLog* const before = wxLog::GetActiveTarget();
+    auto* frame = new MyFrame("Koevra");
+    frame->Show(true);
+    frame->InitAfterShow();
+    EXPECT_NE(wxLog::GetActiveTarget(), before);
+    frame->Destroy();
+    Pump();
+    EXPECT_EQ(wxLog::GetActiveTarget(), before);
+    wxLogMessage("after the window closed"); // must not touch the destroyed list
+}
+
+} // namespace
