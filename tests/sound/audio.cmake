@@ -1,0 +1,11 @@
+# Audio output and capture tests. Each binary sets up SDL's audio driver in
+# its own environment before SDL starts, so plain ctest runs them; the ones
+# labelled "gui" need a display (xvfb-run -a, NO_AT_BRIDGE=1).
+
+function(koevra_audio_test name label)
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE koevra_sound GTest::gtest)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 30)
+endfunction()
+
+koevra_audio_test(audio_playback_test unit)
