@@ -2,10 +2,12 @@
 # its own environment before SDL starts, so plain ctest runs them; the ones
 # labelled "gui" need a display (xvfb-run -a, NO_AT_BRIDGE=1).
 
-function(koevra_audio_test name label)
+function(koevra_audio_test name label gtest)
   add_executable(${name} ${name}.cpp)
-  target_link_libraries(${name} PRIVATE koevra_sound GTest::gtest)
+  target_link_libraries(${name} PRIVATE koevra_sound ${gtest})
   gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 30)
 endfunction()
 
-koevra_audio_test(audio_playback_test unit)
+koevra_audio_test(audio_playback_test unit GTest::gtest)
+koevra_audio_test(capture_format_test unit GTest::gtest_main)
+koevra_audio_test(capture_record_test unit GTest::gtest)

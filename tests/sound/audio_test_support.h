@@ -78,10 +78,10 @@ inline Bytes SampleBytes(const std::vector<std::int16_t>& samples)
     return out;
 }
 
-// A complete mono 16-bit PCM WAV file in memory, written field by field.
-inline Bytes MonoWavImage(std::uint32_t rate, const std::vector<std::int16_t>& samples)
+// A PCM WAV header written field by field, the way a reader reads it.
+inline Bytes PcmWavHeader(std::uint32_t rate, std::uint16_t bits, std::uint16_t channels, std::uint32_t dataBytes)
 {
-    const auto dataBytes = static_cast<std::uint32_t>(2 * samples.size());
+    const auto blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
     Bytes out;
     PutTag(out, "RIFF");
     Put32(out, 36 + dataBytes);
@@ -89,13 +89,20 @@ inline Bytes MonoWavImage(std::uint32_t rate, const std::vector<std::int16_t>& s
     PutTag(out, "fmt ");
     Put32(out, 16);
     Put16(out, 1);
-    Put16(out, 1);
+    Put16(out, channels);
     Put32(out, rate);
-    Put32(out, 2 * rate);
-    Put16(out, 2);
-    Put16(out, 16);
+    Put32(out, rate * blockAlign);
+    Put16(out, blockAlign);
+    Put16(out, bits);
     PutTag(out, "data");
     Put32(out, dataBytes);
+    return out;
+}
+
+// A complete mono 16-bit PCM WAV file in memory.
+inline Bytes MonoWavImage(std::uint32_t rate, const std::vector<std::int16_t>& samples)
+{
+    Bytes out = PcmWavHeader(rate, 16, 1, static_cast<std::uint32_t>(2 * samples.size()));
     const Bytes data = SampleBytes(samples);
     out.insert(out.end(), data.begin(), data.end());
     return out;
