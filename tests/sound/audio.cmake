@@ -5,7 +5,11 @@
 function(koevra_audio_test name label gtest)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE koevra_sound ${gtest})
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 30)
+  if(TARGET koevra_lsan)
+    target_link_libraries(${name} PRIVATE koevra_lsan)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${label} TIMEOUT 120 ENVIRONMENT "NO_AT_BRIDGE=1")
 endfunction()
 
 koevra_audio_test(audio_playback_test unit GTest::gtest)

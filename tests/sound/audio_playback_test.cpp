@@ -223,6 +223,11 @@ TEST_F(PlaybackTest, StopEndsASynchronousPlayOnAnotherThread)
     wxSound sound;
     Load(sound, 8000, samples);
 
+    // The device opens on this thread, as it does in the program, where
+    // sounds play from the GUI thread.
+    ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
+    wxSound::Stop();
+
     bool played = false;
     std::thread player([&] { played = sound.Play(wxSOUND_SYNC); });
     ASSERT_TRUE(WaitFor([] { return wxSound::IsPlaying(); }));
