@@ -11,6 +11,7 @@
 #include <wx/init.h>
 #include <wx/wfstream.h>
 
+#include <csignal>
 #include <cstdlib>
 
 using namespace audio_test;
@@ -231,6 +232,20 @@ TEST_F(RecordTest, TheDeviceIsUsable)
     SetPace(Pace::Fast);
     EXPECT_EQ(ProbeAudioDevice(), kDeviceOk);
     EXPECT_NE(OpenAudioStream(), nullptr);
+}
+
+bool HasDefaultAction(int signal)
+{
+    struct sigaction action;
+    return ::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
+}
+
+TEST(SdlAudioTest, LeavesInterruptAndTerminateToTheProgram)
+{
+    const AudioDeviceStream device;
+    ASSERT_EQ(device.GetError(), kDeviceOk);
+    EXPECT_TRUE(HasDefaultAction(SIGINT));
+    EXPECT_TRUE(HasDefaultAction(SIGTERM));
 }
 
 // The file stream on its own, in a format other than the program's.
