@@ -25,8 +25,3 @@ bool operator==(const SoundFormat& a, const SoundFormat& b)
            && a.bitsPerSample == b.bitsPerSample && a.channels == b.channels
            && a.isSigned == b.isSigned && a.littleEndian == b.littleEndian;
 }
-
-bool operator!=(const SoundFormat& a, const SoundFormat& b)
-{
-    return !(a == b);
-}

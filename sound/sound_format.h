@@ -31,6 +31,5 @@ struct SoundFormat
 };
 
 bool operator==(const SoundFormat& a, const SoundFormat& b);
-bool operator!=(const SoundFormat& a, const SoundFormat& b);
 
 #endif
