@@ -1,0 +1,22 @@
+#ifndef KOEVRA_SOUND_SDL_AUDIO_SUBSYSTEM_H
+#define KOEVRA_SOUND_SDL_AUDIO_SUBSYSTEM_H
+
+// One reference on SDL's audio subsystem. SDL counts the initialisations of
+// each subsystem, so playback and capture each hold their own reference and
+// the subsystem shuts down only when the last holder goes away. A failed
+// initialisation holds nothing and releases nothing.
+class SdlAudioSubsystem
+{
+public:
+    SdlAudioSubsystem();
+    ~SdlAudioSubsystem();
+    SdlAudioSubsystem(const SdlAudioSubsystem&) = delete;
+    SdlAudioSubsystem& operator=(const SdlAudioSubsystem&) = delete;
+
+    bool IsOk() const { return m_ok; }
+
+private:
+    const bool m_ok;
+};
+
+#endif

@@ -1,0 +1,158 @@
+#include "wav_file_stream.h"
+
+#include "wav_header.h"
+
+#include <wx/stream.h>
+
+#include <vector>
+
+namespace
+{
+
+bool WriteAt(wxOutputStream& out, wxFileOffset offset, std::uint32_t value)
+{
+    const auto bytes = LittleEndian32(value);
+    return out.SeekO(offset, wxFromStart) != wxInvalidOffset && out.WriteAll(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+WavFileStream::WavFileStream(wxOutputStream& out, AudioDeviceStream& device)
+    : m_out(out), m_device(device), m_format(device.GetFormat())
+{
+}
+
+WavFileStream::~WavFileStream()
+{
+    Stop();
+}
+
+bool WavFileStream::SetFormat(const SoundFormat& format)
+{
+    const std::lock_guard<std::mutex> lock(m_control);
+    if (m_state != StreamState::Idle || !IsWavPcmFormat(format) || !m_device.SetFormat(format))
+        return false;
+    m_format = format;
+    return true;
+}
+
+SoundFormat WavFileStream::GetFormat() const
+{
+    const std::lock_guard<std::mutex> lock(m_control);
+    return m_format;
+}
+
+bool WavFileStream::Record(int seconds)
+{
+    if (seconds < 0)
+        return false;
+    {
+        const std::lock_guard<std::mutex> lock(m_control);
+        if (m_state != StreamState::Idle)
+            return false;
+    }
+    // A recording that ended by itself leaves its writer to be collected.
+    JoinWriter();
+
+    const std::lock_guard<std::mutex> lock(m_control);
+    const std::uint64_t bytes = m_format.SecondsToBytes(static_cast<std::uint64_t>(seconds));
+    if (bytes > kWavMaxDataBytes || !m_out.IsOk())
+        return false;
+    // The header is complete from the start, for no data, so the file is
+    // consistent at every moment the writer is not inside a write.
+    m_position = 0;
+    if (!WriteHeader(0))
+        return false;
+    m_queue.Reset(bytes);
+    if (!m_device.StartCapture([this](const std::uint8_t* data, std::size_t size) { m_queue.Push(data, size); }))
+        return false;
+    m_fileOk = true;
+    m_state = StreamState::Recording;
+    m_writer = std::thread(&WavFileStream::WriteCaptured, this);
+    return true;
+}
+
+bool WavFileStream::Play()
+{
+    return false;
+}
+
+bool WavFileStream::Pause()
+{
+    const std::lock_guard<std::mutex> lock(m_control);
+    if (m_state != StreamState::Recording)
+        return false;
+    m_device.PauseCapture();
+    m_state = StreamState::Paused;
+    return true;
+}
+
+bool WavFileStream::Resume()
+{
+    const std::lock_guard<std::mutex> lock(m_control);
+    if (m_state != StreamState::Paused)
+        return false;
+    m_device.ResumeCapture();
+    m_state = StreamState::Recording;
+    return true;
+}
+
+bool WavFileStream::Stop()
+{
+    m_queue.Close();
+    JoinWriter();
+    const std::lock_guard<std::mutex> lock(m_control);
+    return m_fileOk;
+}
+
+StreamState WavFileStream::GetState() const
+{
+    const std::lock_guard<std::mutex> lock(m_control);
+    return m_state;
+}
+
+bool WavFileStream::SetPosition(std::uint32_t)
+{
+    return false;
+}
+
+// The writer thread: stores what the device delivers until the capture ends,
+// then stops the device and completes the header. After a failed write the
+// rest of the capture is dropped, so the header describes what the file holds.
+void WavFileStream::WriteCaptured()
+{
+    std::vector<std::uint8_t> chunk;
+    bool written = true;
+    while (m_queue.Take(chunk)) {
+        if (!written)
+            continue;
+        written = m_out.WriteAll(chunk.data(), chunk.size());
+        if (written)
+            m_position += static_cast<std::uint32_t>(chunk.size());
+        else
+            m_queue.Close();
+    }
+    const std::lock_guard<std::mutex> lock(m_control);
+    m_device.StopCapture();
+    m_fileOk = CompleteHeader() && written;
+    m_state = StreamState::Idle;
+}
+
+bool WavFileStream::WriteHeader(std::uint32_t dataBytes)
+{
+    const WavHeader header = MakeWavHeader(m_format, dataBytes);
+    return m_out.SeekO(0, wxFromStart) != wxInvalidOffset && m_out.WriteAll(header.data(), header.size());
+}
+
+bool WavFileStream::CompleteHeader()
+{
+    const std::uint32_t dataBytes = m_position.load();
+    return WriteAt(m_out, kWavRiffSizeOffset, WavRiffSize(dataBytes))
+           && WriteAt(m_out, kWavDataSizeOffset, dataBytes);
+}
+
+void WavFileStream::JoinWriter()
+{
+    if (m_writer.joinable())
+        m_writer.join();
+}

@@ -1,0 +1,92 @@
+// Without a usable audio device nothing plays, nothing records and nothing
+// crashes: SDL's audio with an unknown driver, and SDL's disk driver with
+// its capture input missing.
+
+#include "audio_stream_open.h"
+#include "audio_test_support.h"
+#include "sound_backend.h"
+#include "wav_file_stream.h"
+
+#include <wx/init.h>
+#include <wx/sound.h>
+#include <wx/wfstream.h>
+
+#include <cstdlib>
+
+using namespace audio_test;
+
+namespace
+{
+
+struct Unusable
+{
+    const char* driver;
+    int error;
+};
+
+// Every device holder releases SDL's audio again, so each case starts SDL
+// afresh under its own driver settings.
+class NoCaptureDeviceTest : public testing::TestWithParam<Unusable>
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+        setenv("SDL_DISKAUDIOFILEIN", TempPath("no_such_input.raw").c_str(), 1);
+    }
+};
+
+TEST_P(NoCaptureDeviceTest, ProbeReportsIt)
+{
+    EXPECT_EQ(ProbeAudioDevice(), GetParam().error);
+    const AudioDeviceStream device;
+    EXPECT_EQ(device.GetError(), GetParam().error);
+}
+
+TEST_P(NoCaptureDeviceTest, NothingRecords)
+{
+    const std::string path = TempPath("no_device.wav");
+    {
+        AudioDeviceStream device;
+        wxFileOutputStream out(path);
+        WavFileStream stream(out, device);
+        EXPECT_FALSE(stream.SetFormat(SoundFormat{}));
+        EXPECT_FALSE(stream.Record(2));
+        EXPECT_EQ(stream.GetState(), StreamState::Idle);
+        EXPECT_EQ(stream.GetPosition(), 0u);
+    }
+    std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, NoCaptureDeviceTest,
+                         testing::Values(Unusable{"nonexistent", kDeviceNoAudio}, Unusable{"disk", kDeviceNotOpened}),
+                         [](const testing::TestParamInfo<Unusable>& info) {
+                             return info.param.error == kDeviceNoAudio ? "UnknownDriver" : "MissingInput";
+                         });
+
+TEST(NoOutputDeviceTest, PlayDoesNothing)
+{
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    InstallSoundBackend();
+    const Bytes image = MonoWavImage(8000, std::vector<std::int16_t>(800, 1000));
+    wxSound sound;
+    ASSERT_TRUE(sound.Create(image.size(), image.data()));
+
+    EXPECT_FALSE(sound.Play(wxSOUND_ASYNC));
+    EXPECT_FALSE(sound.Play(wxSOUND_SYNC));
+    EXPECT_FALSE(wxSound::IsPlaying());
+    wxSound::Stop();
+    EXPECT_FALSE(wxSound::IsPlaying());
+    wxSound::UnloadBackend();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    const wxInitializer toolkit(argc, argv);
+    if (!toolkit.IsOk())
+        return EXIT_FAILURE;
+    return RUN_ALL_TESTS();
+}

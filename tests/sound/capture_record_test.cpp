@@ -1,0 +1,329 @@
+// Recording through the capture layer and the recording object. SDL's disk
+// driver stands for the microphone: it delivers the bytes of a known input
+// file, either as fast as they are asked for or at the real rate.
+
+#include "audio_stream_open.h"
+#include "audio_test_support.h"
+#include "mm_board_sound_file.h"
+#include "wav_file_stream.h"
+#include "wav_header.h"
+
+#include <wx/init.h>
+#include <wx/wfstream.h>
+
+#include <csignal>
+#include <cstdlib>
+
+using namespace audio_test;
+
+namespace
+{
+
+constexpr std::size_t kBytesPerSecond = 44100 * 2 * 2;
+
+// Four seconds of bytes without a short period, so that a lost or repeated
+// stretch of the input cannot line up again by chance.
+const Bytes& CaptureInput()
+{
+    static const Bytes input = [] {
+        Bytes bytes(4 * kBytesPerSecond);
+        std::uint32_t state = 12345;
+        for (auto& b : bytes) {
+            state = state * 1103515245u + 12345u;
+            b = static_cast<std::uint8_t>(state >> 16);
+        }
+        return bytes;
+    }();
+    return input;
+}
+
+enum class Pace
+{
+    Fast,     // the whole recording arrives at once
+    RealTime, // one second of sound takes a second
+};
+
+// Reads a recorded file and checks it is complete and consistent: the header
+// of the format, sizes matching the file, the input's bytes from its start.
+struct Recorded
+{
+    explicit Recorded(const std::string& path) : bytes(ReadBytes(path)) {}
+
+    std::size_t DataBytes() const { return bytes.size() - kWavHeaderSize; }
+
+    void ExpectConsistent(std::uint32_t rate, std::uint16_t channels) const
+    {
+        ASSERT_GE(bytes.size(), kWavHeaderSize);
+        const auto data = static_cast<std::uint32_t>(DataBytes());
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + kWavHeaderSize), PcmWavHeader(rate, 16, channels, data));
+        EXPECT_EQ(data % (2u * channels), 0u);
+        ASSERT_LE(DataBytes(), CaptureInput().size());
+        EXPECT_TRUE(std::equal(bytes.begin() + kWavHeaderSize, bytes.end(), CaptureInput().begin()));
+    }
+
+    Bytes bytes;
+};
+
+class RecordTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int count = 0;
+        m_path = TempPath("recorded_" + std::to_string(++count) + ".wav");
+    }
+    void TearDown() override { std::remove(m_path.c_str()); }
+
+    // The pace takes effect when the capture device opens.
+    static void SetPace(Pace pace)
+    {
+        if (pace == Pace::Fast)
+            setenv("SDL_DISKAUDIODELAY", "0", 1);
+        else
+            unsetenv("SDL_DISKAUDIODELAY");
+    }
+
+    std::unique_ptr<MMBoardFile> Open(Pace pace)
+    {
+        SetPace(pace);
+        return OpenRecordFile(m_path);
+    }
+
+    static bool RecordedASecond(const MMBoardFile& file) { return file.GetElapsed().sec >= 1; }
+
+    std::string m_path;
+};
+
+class RecordLengthTest : public RecordTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(RecordLengthTest, RecordsExactlyTheSecondsAskedForAndTurnsIdle)
+{
+    const int seconds = GetParam();
+    auto file = Open(Pace::Fast);
+    ASSERT_NE(file, nullptr);
+
+    ASSERT_TRUE(file->StartRecord(seconds));
+    ASSERT_TRUE(WaitFor([&] { return file->IsMediaStopped(); }));
+    EXPECT_EQ(file->GetElapsed(), (MediaTime{0, 0, 0}));
+
+    const Recorded recorded(m_path);
+    EXPECT_EQ(recorded.DataBytes(), seconds * kBytesPerSecond);
+    recorded.ExpectConsistent(44100, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, RecordLengthTest, testing::Values(0, 2, 3));
+
+TEST_F(RecordTest, StatesFollowTheRecordingThroughPauseAndResume)
+{
+    auto file = Open(Pace::RealTime);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->IsMediaStopped());
+    EXPECT_FALSE(file->IsMediaPaused());
+
+    ASSERT_TRUE(file->StartRecord(3));
+    EXPECT_FALSE(file->IsMediaStopped());
+    EXPECT_FALSE(file->StartRecord(3));
+    EXPECT_FALSE(file->ResumeMedia());
+
+    ASSERT_TRUE(WaitFor([&] { return RecordedASecond(*file); }));
+    ASSERT_TRUE(file->PauseMedia());
+    EXPECT_TRUE(file->IsMediaPaused());
+    EXPECT_FALSE(file->IsMediaStopped());
+    const MediaTime elapsed = file->GetElapsed();
+    EXPECT_GE(elapsed.sec, 1);
+    EXPECT_LE(elapsed.sec, 2);
+    EXPECT_EQ(elapsed.min, 0);
+    EXPECT_EQ(elapsed.hour, 0);
+    EXPECT_FALSE(file->PauseMedia());
+
+    ASSERT_TRUE(file->ResumeMedia());
+    EXPECT_FALSE(file->IsMediaPaused());
+    ASSERT_TRUE(WaitFor([&] { return file->IsMediaStopped(); }));
+    EXPECT_FALSE(file->IsMediaPaused());
+    EXPECT_EQ(file->GetElapsed(), (MediaTime{0, 0, 0}));
+
+    // The pause neither loses nor repeats any of the input.
+    const Recorded recorded(m_path);
+    EXPECT_EQ(recorded.DataBytes(), 3 * kBytesPerSecond);
+    recorded.ExpectConsistent(44100, 2);
+}
+
+TEST_F(RecordTest, DestroyingARecordingLeavesAConsistentFile)
+{
+    auto file = Open(Pace::RealTime);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->StartRecord(3));
+    ASSERT_TRUE(WaitFor([&] { return RecordedASecond(*file); }));
+
+    file.reset();
+
+    const Recorded recorded(m_path);
+    EXPECT_GE(recorded.DataBytes(), kBytesPerSecond);
+    EXPECT_LT(recorded.DataBytes(), 3 * kBytesPerSecond);
+    recorded.ExpectConsistent(44100, 2);
+}
+
+TEST_F(RecordTest, StopEndsARecordingWithAConsistentFile)
+{
+    auto file = Open(Pace::RealTime);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->StartRecord(3));
+    ASSERT_TRUE(WaitFor([&] { return RecordedASecond(*file); }));
+
+    EXPECT_TRUE(file->StopMedia());
+    EXPECT_TRUE(file->IsMediaStopped());
+    EXPECT_EQ(file->GetElapsed(), (MediaTime{0, 0, 0}));
+
+    const Recorded recorded(m_path);
+    EXPECT_GE(recorded.DataBytes(), kBytesPerSecond);
+    EXPECT_LT(recorded.DataBytes(), 3 * kBytesPerSecond);
+    recorded.ExpectConsistent(44100, 2);
+}
+
+TEST_F(RecordTest, DescribesAWaveFileInTheRecordingFormat)
+{
+    auto file = Open(Pace::Fast);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->DescribeType(), "WAVE file");
+    EXPECT_EQ(file->DescribeFormat(),
+              "Data encoding: PCM signed little endian\nSampling rate: 44100\nBits per sample: 16\n"
+              "Number of channels: 2\n");
+}
+
+TEST_F(RecordTest, OperationsARecordingDoesNotOffer)
+{
+    auto file = Open(Pace::Fast);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->UsesWindow());
+    file->AttachWindow(nullptr);
+    EXPECT_FALSE(file->StartPlay());
+    EXPECT_EQ(file->GetDuration(), (MediaTime{0, 0, 0}));
+    EXPECT_FALSE(file->PauseMedia());
+    EXPECT_FALSE(file->ResumeMedia());
+    EXPECT_TRUE(file->StopMedia());
+    EXPECT_FALSE(file->StartRecord(-1));
+    EXPECT_TRUE(file->IsMediaStopped());
+}
+
+TEST_F(RecordTest, SeekingDoesNotMoveACapture)
+{
+    auto file = Open(Pace::Fast);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->StartRecord(2));
+    file->SeekTo(MediaTime{0, 0, 0});
+    file->SeekTo(MediaTime{255, 255, 255});
+    ASSERT_TRUE(WaitFor([&] { return file->IsMediaStopped(); }));
+
+    const Recorded recorded(m_path);
+    EXPECT_EQ(recorded.DataBytes(), 2 * kBytesPerSecond);
+    recorded.ExpectConsistent(44100, 2);
+}
+
+TEST_F(RecordTest, AFileThatCannotBeCreatedGivesNoRecordingObject)
+{
+    SetPace(Pace::Fast);
+    EXPECT_EQ(OpenRecordFile(TempPath("missing_dir/recorded.wav")), nullptr);
+}
+
+TEST_F(RecordTest, TheDeviceIsUsable)
+{
+    SetPace(Pace::Fast);
+    EXPECT_EQ(ProbeAudioDevice(), kDeviceOk);
+    EXPECT_NE(OpenAudioStream(), nullptr);
+}
+
+bool HasDefaultAction(int signal)
+{
+    struct sigaction action;
+    return ::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
+}
+
+TEST(SdlAudioTest, LeavesInterruptAndTerminateToTheProgram)
+{
+    const AudioDeviceStream device;
+    ASSERT_EQ(device.GetError(), kDeviceOk);
+    EXPECT_TRUE(HasDefaultAction(SIGINT));
+    EXPECT_TRUE(HasDefaultAction(SIGTERM));
+}
+
+// The file stream on its own, in a format other than the program's.
+class WavFileStreamTest : public RecordTest
+{
+protected:
+    void SetUp() override
+    {
+        RecordTest::SetUp();
+        SetPace(Pace::Fast);
+        m_out = std::make_unique<wxFileOutputStream>(m_path);
+        ASSERT_TRUE(m_out->IsOk());
+        ASSERT_EQ(m_device.GetError(), kDeviceOk);
+        m_stream = std::make_unique<WavFileStream>(*m_out, m_device);
+    }
+    void TearDown() override
+    {
+        m_stream.reset();
+        m_out.reset();
+        RecordTest::TearDown();
+    }
+
+    AudioDeviceStream m_device;
+    std::unique_ptr<wxFileOutputStream> m_out;
+    std::unique_ptr<WavFileStream> m_stream;
+};
+
+TEST_F(WavFileStreamTest, RefusesFormatsAPlainWavFileCannotHold)
+{
+    SoundFormat ulaw;
+    ulaw.encoding = SoundEncoding::Ulaw;
+    SoundFormat bigEndian;
+    bigEndian.littleEndian = false;
+    SoundFormat noChannels;
+    noChannels.channels = 0;
+    for (const SoundFormat& format : {ulaw, bigEndian, noChannels}) {
+        EXPECT_FALSE(m_stream->SetFormat(format));
+        EXPECT_EQ(m_stream->GetFormat(), SoundFormat{});
+    }
+}
+
+TEST_F(WavFileStreamTest, RecordsMonoWhenAskedTo)
+{
+    SoundFormat mono;
+    mono.channels = 1;
+    ASSERT_TRUE(m_stream->SetFormat(mono));
+    ASSERT_TRUE(m_stream->Record(1));
+    EXPECT_FALSE(m_stream->SetFormat(SoundFormat{}));
+    ASSERT_TRUE(WaitFor([&] { return m_stream->GetState() == StreamState::Idle; }));
+    EXPECT_EQ(m_stream->GetPosition(), kBytesPerSecond / 2);
+
+    const Recorded recorded(m_path);
+    EXPECT_EQ(recorded.DataBytes(), kBytesPerSecond / 2);
+    recorded.ExpectConsistent(44100, 1);
+}
+
+TEST_F(WavFileStreamTest, RefusesLengthsAWavFileCannotHold)
+{
+    EXPECT_FALSE(m_stream->Record(-1));
+    EXPECT_FALSE(m_stream->Record(30000)); // beyond 4 GiB of data
+    EXPECT_EQ(m_stream->GetState(), StreamState::Idle);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string input = TempPath("capture_in.raw");
+    WriteBytes(input, CaptureInput());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILEIN", input.c_str(), 1);
+    testing::InitGoogleTest(&argc, argv);
+    int result = EXIT_FAILURE;
+    {
+        const wxInitializer toolkit(argc, argv);
+        if (toolkit.IsOk())
+            result = RUN_ALL_TESTS();
+    }
+    std::remove(input.c_str());
+    return result;
+}
