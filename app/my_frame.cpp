@@ -9,9 +9,11 @@
 #include <wx/sound.h>
 #include <wx/statbox.h>
 
+#include "analysis_log.h"
 #include "canvas_panel.h"
 #include "ids.h"
 #include "lbox_logger.h"
+#include "mm_board_file.h"
 #include "wav_para.h"
 #include "work_memory.h"
 
@@ -54,7 +56,7 @@ MyFrame::MyFrame(const wxString& title)
       m_btnSave(nullptr), m_btnAbout(nullptr), m_btnQuit(nullptr), m_btnRedraw(nullptr),
       m_btnPlay(nullptr), m_btnStop(nullptr), m_btnRead(nullptr), m_choice(nullptr),
       m_canvasPanelUp(nullptr), m_canvasPanel(nullptr), m_lboxLog(nullptr), m_dlgProgress(nullptr),
-      m_calcCancel(false), m_spanOffset(0), m_recordFile(nullptr), m_playRemainMs(0), m_playPos(0),
+      m_calcCancel(false), m_spanOffset(0), m_playRemainMs(0), m_playPos(0),
       m_playStep(0)
 {
     SetIcon(wxICON(sample));
@@ -81,6 +83,7 @@ MyFrame::MyFrame(const wxString& title)
 
     m_logTarget = std::make_unique<LboxLogger>(m_lboxLog);
     wxLog::SetActiveTarget(m_logTarget.get());
+    setAnalysisLogSink([](const std::string& text) { wxLogMessage("%s", wxString::FromUTF8(text)); });
 
     m_sizerFrame->Add(sizerOpe, 0, wxEXPAND, 0);
     m_sizerFrame->Add(sizerGraph, 1, wxEXPAND, 0);

@@ -45,6 +45,14 @@ public:
     void OnRecTimer(wxTimerEvent& event);
     void OnPlayTimer(wxTimerEvent& event);
 
+    void LoadWave(const wxString& path);
+    void BuildWaveImage(wxSound& sound);
+    void StartVoiceprintCalc();
+    bool IsCalcCancelled();
+    void ReportRecording();
+    wxString GetExeDir() const;
+    wxString MakeTimeStampName() const;
+
     void ProcSetRange() override;
     void ProcResetRange() override;
     void ProcPlay() override;
@@ -94,19 +102,41 @@ public:
     std::unique_ptr<CWavPara> m_wavePara;
     std::unique_ptr<CWorkMemory> m_workPara;
     int m_spanOffset;
-    MMBoardFile* m_recordFile;
+    std::unique_ptr<MMBoardFile> m_recordFile;
     std::unique_ptr<wxTimer> m_refreshTimer4Rec;
     std::unique_ptr<wxTimer> m_refreshTimer;
     int m_playRemainMs;
     int m_playPos;
     int m_playStep;
 
+    // The sound data, the work memory and the panels describe the same sound:
+    // false after a failed or refused load, so no command reads past the samples.
+    bool m_soundReady = false;
+    // A voiceprint run has completed since the span was last set up, so the
+    // result matrices hold defined values.
+    bool m_voiceprintReady = false;
+
 private:
+    // Sets the analysis span up and keeps the panels from ever drawing arrays
+    // that the work memory released on the way.
+    bool SetUpAnalysisSpan(int offset, int length);
+    void ReanalyseSpan();
+    void ShowVoiceprint(const double* matrixDb);
+    void ChangeBounds(int freqLow, int freqHigh, double powerLow, double powerHigh, bool refused,
+                      const wxString& report);
+    void UpdateProgress(int percent);
+    void FinishVoiceprintCalc();
     void CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe);
+    bool m_progressUpdating = false;
+    bool m_calcEndPending = false;
     void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
     void EnableControls(bool enable);
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// Computes the pitch and power tracks of the voiceprint the panel shows and
+// hands them to it; does nothing unless the panel shows a voiceprint.
+void extractPitch(MyFrame& frame, CWorkMemory* work, myCanvasPanel* panel);
 
 #endif

@@ -1,0 +1,90 @@
+// Bringing a sound into the program: the read command and the loader that the
+// end of a recording shares with it.
+#include "my_frame.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "canvas_panel.h"
+#include "voiceprint.h"
+#include "wav_para.h"
+#include "work_memory.h"
+
+namespace {
+constexpr float kDefaultSensitivity = 0.001f;
+} // namespace
+
+void MyFrame::OnRead(wxCommandEvent&)
+{
+    wxCommandEvent stop;
+    OnStop(stop);
+
+    wxFileDialog dialog(this, "Choose a sound file", wxEmptyString, wxEmptyString,
+                        "WAV files (*.wav)|*.wav", wxFD_OPEN | wxFD_CHANGE_DIR, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK) {
+        wxLogMessage("please select wav format file.");
+        return;
+    }
+    m_wavePath = dialog.GetPath();
+    const wxString name = dialog.GetFilename();
+    LoadWave(m_wavePath);
+    wxLogMessage("%s", m_wavePath + " read.");
+    SetStatusText(name, 1);
+    m_saveName.clear();
+}
+
+void MyFrame::LoadWave(const wxString& path)
+{
+    m_soundReady = false;
+    m_wavePara = std::make_unique<CWavPara>();
+
+    const int result = m_wavePara->ReadWave(path.fn_str());
+    if (result != WAVE_OK) {
+        wxLogMessage("failed read file.");
+        if (result == WAVE_ERR_CHANNELS)
+            wxLogMessage("channel number 1 or 2.");
+        else if (result == WAVE_ERR_BITS)
+            wxLogMessage("bits/sample 16.");
+        return;
+    }
+
+    CWavPara& wave = *m_wavePara;
+    wave.m_analysisOffset = 0;
+    wave.m_sensitivity = kDefaultSensitivity;
+    std::copy(wave.m_samples.get(), wave.m_samples.get() + wave.m_numSamples, wave.m_dblSamples.get());
+
+    if (!SetUpAnalysisSpan(0, wave.m_numSamples))
+        return;
+    if (wave.SetRange(0, 8000, -160.0, 0.0) != RANGE_OK) {
+        wxLogMessage("non-correct param relation.");
+        return;
+    }
+    analyzeFirstFrame(*m_workPara, wave.m_sensitivity);
+    ShowAnalysisData();
+    m_spanOffset = 0;
+    m_soundReady = true;
+    Refresh(true);
+    Update();
+}
+
+bool MyFrame::SetUpAnalysisSpan(int offset, int length)
+{
+    const bool ready = m_workPara->setAnalysisSpan(*m_wavePara, offset, length);
+    if (ready || m_workPara->m_frameCount == 0) {
+        // The work memory has new buffers (or none): the voiceprint and its
+        // overlay pointed into the old ones.
+        m_canvasPanel->DropVoiceprintData();
+        m_voiceprintReady = false;
+    }
+    if (!ready && m_workPara->m_frameCount == 0) {
+        // Nothing is left to show or to play until a sound is set up again.
+        m_soundReady = false;
+        m_canvasPanelUp->SetWaveData(nullptr, 0, 0.0, 0.0);
+        m_canvasPanelUp->ClearCanvas();
+        m_canvasPanel->SetSpectrumData(nullptr, 0, 0, 0, 0.0, 0.0);
+        m_canvasPanel->ClearCanvas();
+        Refresh(true);
+    }
+    return ready;
+}

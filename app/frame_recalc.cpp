@@ -1,0 +1,106 @@
+// Commands that change what is analysed or which result is shown, without a
+// full voiceprint run: span, sensitivity and variant.
+#include "my_frame.h"
+
+#include <cmath>
+
+#include "canvas_panel.h"
+#include "voiceprint.h"
+#include "wav_para.h"
+#include "work_memory.h"
+
+namespace {
+constexpr float kDefaultSensitivity = 0.001f;
+constexpr double kHighestSensitivityValue = 0.1;
+const double kSensitivityStep = std::sqrt(10.0);
+} // namespace
+
+void MyFrame::ReanalyseSpan()
+{
+    analyzeFirstFrame(*m_workPara, m_wavePara->m_sensitivity);
+    ShowAnalysisData();
+    Refresh(true);
+    Update();
+}
+
+void MyFrame::ProcSetRange()
+{
+    if (!m_soundReady)
+        return;
+    const int start = m_canvasPanelUp->m_playStart;
+    int length = m_canvasPanelUp->m_playLength;
+    if (length == m_canvasPanelUp->m_waveCount)
+        return;
+    const int numSamples = m_wavePara->m_numSamples;
+    if (m_spanOffset + start + length > numSamples)
+        length = numSamples - m_spanOffset - start;
+    if (!SetUpAnalysisSpan(m_spanOffset + start, length))
+        return;
+    m_wavePara->m_analysisOffset = m_spanOffset + start;
+    ReanalyseSpan();
+    m_spanOffset += start;
+}
+
+void MyFrame::ProcResetRange()
+{
+    if (!m_soundReady)
+        return;
+    CWavPara& wave = *m_wavePara;
+    wave.m_analysisOffset = 0;
+    // The double copy is refreshed from the 16-bit samples before the span is
+    // taken from it, so the whole sound is analysed from its original values.
+    std::copy(wave.m_samples.get(), wave.m_samples.get() + wave.m_numSamples, wave.m_dblSamples.get());
+    if (!SetUpAnalysisSpan(0, wave.m_numSamples))
+        return;
+    ReanalyseSpan();
+    m_spanOffset = 0;
+}
+
+void MyFrame::ProcSensitivityUp()
+{
+    if (!m_soundReady)
+        return;
+    m_wavePara->m_sensitivity = static_cast<float>(m_wavePara->m_sensitivity / kSensitivityStep);
+    ReanalyseSpan();
+}
+
+void MyFrame::ProcSensitivityDown()
+{
+    if (!m_soundReady)
+        return;
+    const double lowered = kSensitivityStep * m_wavePara->m_sensitivity;
+    if (lowered > kHighestSensitivityValue) {
+        wxLogMessage("improper sensitivity param.");
+        return;
+    }
+    m_wavePara->m_sensitivity = static_cast<float>(lowered);
+    ReanalyseSpan();
+}
+
+void MyFrame::ProcSensitivityReset()
+{
+    if (!m_soundReady)
+        return;
+    m_wavePara->m_sensitivity = kDefaultSensitivity;
+    ReanalyseSpan();
+}
+
+void MyFrame::ProcShowStandard()
+{
+    if (!m_voiceprintReady)
+        return;
+    ShowVoiceprint(m_workPara->m_stdDb.get());
+    m_canvasPanel->m_displayMode = 1;
+    Refresh(true);
+    Update();
+}
+
+void MyFrame::ProcShowRestored()
+{
+    if (!m_voiceprintReady)
+        return;
+    ShowVoiceprint(m_workPara->m_restDb.get());
+    m_canvasPanel->m_displayMode = 2;
+    Refresh(true);
+    Update();
+}

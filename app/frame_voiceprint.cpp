@@ -1,0 +1,127 @@
+// The voiceprint run: a worker thread computes every frame behind a modal
+// progress dialog; the frame turns the results into the picture and plays.
+#include "my_frame.h"
+
+#include <wx/progdlg.h>
+
+#include "canvas_panel.h"
+#include "voiceprint.h"
+#include "wav_para.h"
+#include "work_memory.h"
+#include "worker_thread.h"
+
+namespace {
+constexpr int kProgressStyle =
+    wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
+} // namespace
+
+void MyFrame::OnVoiceprint(wxCommandEvent&)
+{
+    wxCommandEvent stop;
+    OnStop(stop);
+    if (!m_soundReady)
+        return;
+    ProcSetRange();
+    StartVoiceprintCalc();
+}
+
+void MyFrame::ProcVoiceprint()
+{
+    wxCommandEvent event;
+    OnVoiceprint(event);
+}
+
+void MyFrame::StartVoiceprintCalc()
+{
+    m_canvasPanelUp->RedrawWavePanel();
+    m_canvasPanel->RedrawVoiceprintPanel();
+    Refresh();
+    Update();
+    wxLogMessage("start voiceprint calculation.");
+
+    auto* worker = new MyWorkerThread(this);
+    if (worker->Create() != wxTHREAD_NO_ERROR) {
+        delete worker; // never ran, so it cannot delete itself
+        wxLogError("Can't create thread!");
+        return;
+    }
+    if (m_dlgProgress) {
+        m_dlgProgress->Destroy();
+        m_dlgProgress = nullptr;
+    }
+    m_dlgProgress = new wxProgressDialog("Status dialog",
+                                         "Wait until the calculation terminates or press [Cancel]",
+                                         100, this, kProgressStyle);
+    m_calcCancel = false;
+    worker->Run();
+}
+
+bool MyFrame::IsCalcCancelled()
+{
+    wxCriticalSectionLocker lock(m_csCalcCancel);
+    return m_calcCancel;
+}
+
+void MyFrame::OnCalcProgress(wxCommandEvent& event)
+{
+    const int value = event.GetInt();
+    if (value != -1) {
+        UpdateProgress(value);
+        return;
+    }
+    if (m_progressUpdating) {
+        // The dialog shows its finished state and waits inside its own update:
+        // end that wait, and finish once the update has returned, because the
+        // dialog must not be destroyed underneath it.
+        m_calcEndPending = true;
+        m_dlgProgress->EndModal(wxID_OK);
+        return;
+    }
+    FinishVoiceprintCalc();
+}
+
+void MyFrame::UpdateProgress(int percent)
+{
+    if (!m_dlgProgress)
+        return;
+    m_progressUpdating = true;
+    const bool goOn = m_dlgProgress->Update(percent, wxEmptyString);
+    m_progressUpdating = false;
+    if (!goOn) {
+        wxCriticalSectionLocker lock(m_csCalcCancel);
+        m_calcCancel = true;
+    }
+    if (m_calcEndPending) {
+        m_calcEndPending = false;
+        FinishVoiceprintCalc();
+    }
+}
+
+void MyFrame::FinishVoiceprintCalc()
+{
+    if (m_dlgProgress) {
+        m_dlgProgress->Destroy();
+        m_dlgProgress = nullptr;
+    }
+    if (IsCalcCancelled()) {
+        wxLogMessage("stop voiceprint calculation.");
+        return;
+    }
+    // An empty work memory (its set-up failed) has nothing to show.
+    if (m_workPara->m_frameCount == 0)
+        return;
+    wxWakeUpIdle();
+    finishVoiceprint(*m_workPara);
+    m_voiceprintReady = true;
+    const CWavPara& wave = *m_wavePara;
+    m_canvasPanel->SetFreqAxis(wave.m_sampleRate, wave.m_freqLow, wave.m_freqHigh);
+    m_canvasPanel->SetVoiceprintData(m_workPara->m_restDb.get(), m_workPara->m_frameCount,
+                                     m_workPara->m_frameLen / 2, wave.m_sampleRate,
+                                     m_workPara->m_shift, wave.m_freqLow, wave.m_freqHigh,
+                                     wave.m_powerLow, wave.m_powerHigh);
+    Refresh();
+    Update();
+    wxLogMessage("finish voiceprint calculation.");
+    wxCommandEvent play;
+    OnPlay(play);
+}

@@ -1,0 +1,28 @@
+#ifndef KOEVRA_APP_WORKER_THREAD_H
+#define KOEVRA_APP_WORKER_THREAD_H
+
+#include <wx/thread.h>
+
+class CWavPara;
+class CWorkMemory;
+class MyFrame;
+
+// Computes the standard and restored spectrum of every frame of the analysis
+// span. It reports only through progress events posted to the frame (the
+// percentage before each frame, -1 at the end) and never touches a window.
+class MyWorkerThread : public wxThread
+{
+public:
+    explicit MyWorkerThread(MyFrame* frame);
+
+    ExitCode Entry() override;
+
+    MyFrame* m_frame;
+    CWavPara* m_wavePara;
+    CWorkMemory* m_workPara;
+
+private:
+    void PostProgress(int value);
+};
+
+#endif
