@@ -1,9 +1,9 @@
 #include "fft_plan.h"
 
+#include "pair.h"
 #include "spectral.h"
 
 #include <array>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -19,19 +19,6 @@ int log2Exact(int n)
 }
 
 bool isTransformLength(int n) { return n >= 4 && (n & (n - 1)) == 0; }
-
-// Two doubles handled as one value; the compiler maps the arithmetic onto the
-// machine's vector registers where it has them.
-using Pair = double __attribute__((vector_size(16)));
-
-Pair load(const double* p)
-{
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void store(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 
 // x * W for the twiddle W = c -/+ i s (forward / inverse).
 template <bool Inverse, class T>
@@ -117,37 +104,36 @@ void radix4Stage(double* re, double* im, int n, int k, const Twiddles& t)
         double* const r = re + base;
         double* const m = im + base;
         for (int j = 0; j < k; j += 2) {
-            Pair ar = load(r + j), ai = load(m + j);
+            Pair ar = loadPair(r + j), ai = loadPair(m + j);
             Pair br, bi, cr, ci, dr, di;
-            rotate<Inverse>(load(r + j + k), load(m + j + k), load(t.c2 + j), load(t.s2 + j), br, bi);
-            rotate<Inverse>(load(r + j + 2 * k), load(m + j + 2 * k), load(t.c1 + j), load(t.s1 + j),
+            rotate<Inverse>(loadPair(r + j + k), loadPair(m + j + k), loadPair(t.c2 + j), loadPair(t.s2 + j), br, bi);
+            rotate<Inverse>(loadPair(r + j + 2 * k), loadPair(m + j + 2 * k), loadPair(t.c1 + j), loadPair(t.s1 + j),
                             cr, ci);
-            rotate<Inverse>(load(r + j + 3 * k), load(m + j + 3 * k), load(t.c3 + j), load(t.s3 + j),
+            rotate<Inverse>(loadPair(r + j + 3 * k), loadPair(m + j + 3 * k), loadPair(t.c3 + j), loadPair(t.s3 + j),
                             dr, di);
             combine4<Inverse>(&ar, &ai, &br, &bi, &cr, &ci, &dr, &di);
-            store(r + j, ar);
-            store(m + j, ai);
-            store(r + j + k, br);
-            store(m + j + k, bi);
-            store(r + j + 2 * k, cr);
-            store(m + j + 2 * k, ci);
-            store(r + j + 3 * k, dr);
-            store(m + j + 3 * k, di);
+            storePair(r + j, ar);
+            storePair(m + j, ai);
+            storePair(r + j + k, br);
+            storePair(m + j + k, bi);
+            storePair(r + j + 2 * k, cr);
+            storePair(m + j + 2 * k, ci);
+            storePair(r + j + 3 * k, dr);
+            storePair(m + j + 3 * k, di);
         }
     }
 }
 
 }  // namespace
 
-FftPlan::FftPlan(int n) : m_n(n), m_sine(n + n / 4)
+FftPlan::FftPlan(int n) : m_n(n), m_sine(n + n / 4), m_bitReverse(n)
 {
     makeSinTable(n, m_sine.data());
-    std::vector<int> bitReverse(n);
-    makeBitReverseTable(n, bitReverse.data());
+    makeBitReverseTable(n, m_bitReverse.data());
     for (int i = 0; i < n; ++i) {
-        if (i < bitReverse[i]) {
+        if (i < m_bitReverse[i]) {
             m_swapLow.push_back(i);
-            m_swapHigh.push_back(bitReverse[i]);
+            m_swapHigh.push_back(m_bitReverse[i]);
         }
     }
     const int firstK = log2Exact(n) % 2 == 0 ? 4 : 2;
@@ -219,6 +205,11 @@ void FftPlan::butterflies(double* re, double* im) const
 void FftPlan::transform(double* re, double* im, bool inverse) const
 {
     permute(re, im);
+    transformBitReversed(re, im, inverse);
+}
+
+void FftPlan::transformBitReversed(double* re, double* im, bool inverse) const
+{
     if (inverse)
         butterflies<true>(re, im);
     else

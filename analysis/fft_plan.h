@@ -16,8 +16,14 @@ public:
     // sin(2 pi i / n) for i = 0 ... n + n/4 - 1.
     const double* sine() const { return m_sine.data(); }
 
+    // Entry i: i with its log2(n) low bits reversed.
+    const int* bitReverse() const { return m_bitReverse.data(); }
+
     // In-place transform without the 1/n scaling of the forward direction.
     void transform(double* re, double* im, bool inverse) const;
+    // The same for input already stored in bit-reversed order (sample m at
+    // bitReverse()[m]), as a caller that fills the arrays can arrange for free.
+    void transformBitReversed(double* re, double* im, bool inverse) const;
 
 private:
     explicit FftPlan(int n);
@@ -27,6 +33,7 @@ private:
 
     int m_n;
     std::vector<double> m_sine;
+    std::vector<int> m_bitReverse;
     // Index pairs (i, j), i < j, that the bit-reversal permutation swaps.
     std::vector<int> m_swapLow;
     std::vector<int> m_swapHigh;

@@ -17,4 +17,11 @@ void toDecibelPair(double* std, double* stdDb, double* rest, double* restDb, int
 // Column 0 is left alone.
 void alignRestoredLevels(const double* stdDb, double* restDb, int rows, int cols);
 
+// The levels of toDecibelPair over all rows x cols values followed by
+// alignRestoredLevels, in one sweep over the rows. The power arrays are left
+// as they are: their normalised copies would only cost time, nothing reads
+// them afterwards.
+void toAlignedDecibels(const double* std, double* stdDb, const double* rest, double* restDb,
+                       int rows, int cols);
+
 #endif

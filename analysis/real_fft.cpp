@@ -22,13 +22,28 @@ bool plansFor(int n, Plans& plans)
 // With Z the transform of the packed signal, E = (Z[k] + conj Z[h-k]) / 2 is
 // the spectrum of the even samples and O = (Z[k] - conj Z[h-k]) / 2i that of
 // the odd ones; X[k] = E + W^k O and X[h-k] = conj(E - W^k O), W = e^(-2 pi i/n).
-bool realForward(double* re, double* im, int n)
+bool realForward(const double* x, const double* window, int n, double* re, double* im)
 {
     Plans plans{};
     if (!plansFor(n, plans))
         return false;
     const int h = n / 2;
-    plans.half->transform(re, im, false);
+    // Gathered in bit-reversed order, the order the transform starts from.
+    const int* const reversed = plans.half->bitReverse();
+    if (window != nullptr) {
+        for (int m = 0; m < h; ++m) {
+            const int j = 2 * reversed[m];
+            re[m] = window[j] * x[j];
+            im[m] = window[j + 1] * x[j + 1];
+        }
+    } else {
+        for (int m = 0; m < h; ++m) {
+            const int j = 2 * reversed[m];
+            re[m] = x[j];
+            im[m] = x[j + 1];
+        }
+    }
+    plans.half->transformBitReversed(re, im, false);
     const double* const sine = plans.full->sine();
     const double scale = 1.0 / n;
     const double halfScale = 0.5 / n;

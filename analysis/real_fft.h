@@ -5,12 +5,13 @@
 // n/2 points: the even samples ride in the real parts, the odd samples in the
 // imaginary parts. A real signal's spectrum is conjugate-symmetric, so bins
 // 0 ... n/2 describe it completely. n is a power of two, at least 8; both
-// functions return false, arrays untouched, when the tables are unavailable.
+// functions return false, with nothing written, when the tables are
+// unavailable.
 
-// In: re[m] = x[2m], im[m] = x[2m+1] for m < n/2. Out: re[k], im[k] = the
-// forward (1/n-scaled) transform X[k] for k = 0 ... n/2 (n/2 + 1 entries used,
-// im[0] and im[n/2] are 0).
-bool realForward(double* re, double* im, int n);
+// re[k], im[k] (n/2 + 1 entries each) receive the forward (1/n-scaled)
+// transform X[k], k = 0 ... n/2, of x[m] * window[m] (window may be null:
+// all ones); im[0] and im[n/2] are 0.
+bool realForward(const double* x, const double* window, int n, double* re, double* im);
 
 // In: the spectrum Y[k] for k = 0 ... n/2 in re, im, taken as conjugate-
 // symmetric (Y[0] and Y[n/2] real). Out: the unscaled inverse transform

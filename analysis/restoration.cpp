@@ -3,6 +3,7 @@
 #include "fft_plan.h"
 #include "frame_spectrum.h"
 #include "hamming.h"
+#include "pair.h"
 #include "real_fft.h"
 #include "spectral.h"
 
@@ -12,11 +13,14 @@
 namespace {
 
 // The scratch of the one restoration that may run at a time: the flattened
-// signal and, for callers without a spectrum of their own, the frame's power.
+// signal, the windowed band signals, and the frame's power for callers
+// without a spectrum of their own.
 struct Scratch
 {
     double flat[kMaxRestorationFrame];
     double power[kMaxRestorationFrame / 2 + 1];
+    double bandRe[kMaxRestorationFrame];
+    double bandIm[kMaxRestorationFrame];
 };
 Scratch scratch;
 
@@ -28,10 +32,32 @@ bool supportedGeometry(int N, int n)
            n <= kMaxSubbandLength;
 }
 
-double peakToPeak(const double* v, int count)
+// Largest and smallest of v[0 ... count), count >= 1, four values at a time
+// so the comparisons do not wait on one another.
+struct Extremes
 {
-    const auto range = std::minmax_element(v, v + count);
-    return *range.second - *range.first;
+    double lo, hi;
+};
+
+Extremes extremes(const double* v, int count)
+{
+    Pair lo[2] = {{v[0], v[0]}, {v[0], v[0]}};
+    Pair hi[2] = {lo[0], lo[0]};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (int j = 0; j < 2; ++j) {
+            const Pair x = loadPair(v + i + 2 * j);
+            lo[j] = minPair(lo[j], x);
+            hi[j] = maxPair(hi[j], x);
+        }
+    }
+    const Pair low = minPair(lo[0], lo[1]), high = maxPair(hi[0], hi[1]);
+    Extremes e{std::min(low[0], low[1]), std::max(high[0], high[1])};
+    for (; i < count; ++i) {
+        e.lo = std::min(e.lo, v[i]);
+        e.hi = std::max(e.hi, v[i]);
+    }
+    return e;
 }
 
 // Every bin keeps its phase; its magnitude becomes sqrt(P / (thr + P)), which
@@ -61,24 +87,11 @@ void flattenMagnitudes(double* re, double* im, const double* power, int h, doubl
 int clampIndex(int i, int N) { return i < N ? i : N - 1; }
 
 // Band m at every position l: the real part of bin m of the 1/n-scaled n-point
-// transform of r[l ...  l + n - 1], where positions past the end repeat the
-// last sample. The two bands of the 4-point transform have closed forms, summed
-// in the order the transform adds.
-void subbandSignal(const double* r, int N, int n, int m, double* band)
+// transform of r[l ... l + n - 1], where positions past the end repeat the
+// last sample; store(l, value) receives them.
+template <class Store>
+void subbandSignal(const double* r, int N, int n, int m, Store store)
 {
-    if (n == 4 && m == 0) {
-        for (int l = 0; l < N; ++l) {
-            const double a = r[l], b = r[clampIndex(l + 1, N)];
-            const double c = r[clampIndex(l + 2, N)], d = r[clampIndex(l + 3, N)];
-            band[l] = ((a + c) + (b + d)) / 4;
-        }
-        return;
-    }
-    if (n == 4 && m == 1) {
-        for (int l = 0; l < N; ++l)
-            band[l] = (r[l] - r[clampIndex(l + 2, N)]) / 4;
-        return;
-    }
     double re[kMaxSubbandLength], im[kMaxSubbandLength];
     for (int l = 0; l < N; ++l) {
         for (int j = 0; j < n; ++j) {
@@ -86,7 +99,23 @@ void subbandSignal(const double* r, int N, int n, int m, double* band)
             im[j] = 0;
         }
         fftComplex(re, im, n, 0);
-        band[l] = re[m];
+        store(l, re[m]);
+    }
+}
+
+// Bands 0 and 1 of the 4-point transform, the engine's own pair, in closed
+// form: S0 = (r0 + r1 + r2 + r3) / 4 and S1 = (r0 - r2) / 4, summed in the
+// order the transform adds. store(l, s0, s1) receives them.
+template <class Store>
+void lowSubbandPair(const double* r, int N, Store store)
+{
+    const int tail = std::max(N - 3, 0);
+    for (int l = 0; l < tail; ++l)
+        store(l, ((r[l] + r[l + 2]) + (r[l + 1] + r[l + 3])) * 0.25, (r[l] - r[l + 2]) * 0.25);
+    for (int l = tail; l < N; ++l) {
+        const double r0 = r[l], r1 = r[clampIndex(l + 1, N)];
+        const double r2 = r[clampIndex(l + 2, N)], r3 = r[clampIndex(l + 3, N)];
+        store(l, ((r0 + r2) + (r1 + r3)) * 0.25, (r0 - r2) * 0.25);
     }
 }
 
@@ -103,16 +132,26 @@ void addBandPowers(const double* r, int N, int n, int first, int second, double*
     const double* const w = hammingWeights(N);
     if (plan == nullptr || w == nullptr)
         return;
-    subbandSignal(r, N, n, first, re);
-    if (second >= 0)
-        subbandSignal(r, N, n, second, im);
-    else
-        std::fill(im, im + N, 0.0);
-    for (int l = 0; l < N; ++l) {
-        re[l] *= w[l];
-        im[l] *= w[l];
+    double* const bre = scratch.bandRe;
+    double* const bim = scratch.bandIm;
+    if (n == 4 && first == 0 && second == 1) {
+        lowSubbandPair(r, N, [&](int l, double s0, double s1) {
+            bre[l] = w[l] * s0;
+            bim[l] = w[l] * s1;
+        });
+    } else {
+        subbandSignal(r, N, n, first, [&](int l, double v) { bre[l] = w[l] * v; });
+        if (second >= 0)
+            subbandSignal(r, N, n, second, [&](int l, double v) { bim[l] = w[l] * v; });
+        else
+            std::fill(bim, bim + N, 0.0);
     }
-    plan->transform(re, im, false);
+    const int* const reversed = plan->bitReverse();
+    for (int i = 0; i < N; ++i) {
+        re[i] = bre[reversed[i]];
+        im[i] = bim[reversed[i]];
+    }
+    plan->transformBitReversed(re, im, false);
     const double scale = 0.25 / (static_cast<double>(N) * N);
     const double w1 = bandWeight(first);
     const double w2 = second >= 0 ? bandWeight(second) : 0.0;
@@ -135,13 +174,13 @@ void restoreFromSpectrum(const double* src, double* re, double* im, const double
     if (!supportedGeometry(N, n))
         return;
     const int h = N / 2;
-    if (peakToPeak(src, N) < 5.0) {
+    const Extremes samples = extremes(src, N);
+    if (samples.hi - samples.lo < 5.0) {
         std::fill(out, out + h, -1.0);
         return;
     }
-    double maxP = 0;
-    for (int k = 1; k < h; ++k)
-        maxP = std::max(maxP, power[k]);
+    // Bin 0 and the upper half do not take part.
+    const double maxP = std::max(extremes(power + 1, h - 1).hi, 0.0);
     flattenMagnitudes(re, im, power, h, x * maxP);
     if (!realInverse(re, im, N))
         return;

@@ -67,10 +67,6 @@ void computeVoiceprintFrame(CWorkMemory& w, int i, double sensitivity)
 
 void finishVoiceprint(CWorkMemory& w)
 {
-    if (!w.m_stdDb || !w.m_restDb)
-        return;
-    const int half = w.m_frameLen / 2;
-    toDecibelPair(w.m_stdPower.get(), w.m_stdDb.get(), w.m_restPower.get(), w.m_restDb.get(),
-                  w.m_frameCount * half);
-    alignRestoredLevels(w.m_stdDb.get(), w.m_restDb.get(), w.m_frameCount, half);
+    toAlignedDecibels(w.m_stdPower.get(), w.m_stdDb.get(), w.m_restPower.get(), w.m_restDb.get(),
+                      w.m_frameCount, w.m_frameLen / 2);
 }

@@ -19,9 +19,9 @@ void analyzeFirstFrame(CWorkMemory& w, double sensitivity);
 // An index outside the frames does nothing.
 void computeVoiceprintFrame(CWorkMemory& w, int i, double sensitivity);
 
-// After every frame: both whole matrices to dB (m_stdDb, m_restDb; the power
-// matrices are normalised in place), then each restored row aligned with its
-// standard row.
+// After every frame: both whole matrices to dB (m_stdDb, m_restDb), then each
+// restored row aligned with its standard row. The power matrices keep the
+// powers of the run.
 void finishVoiceprint(CWorkMemory& w);
 
 #endif

@@ -39,7 +39,8 @@ std::vector<short> speechLikeSamples(int count)
     return samples;
 }
 
-// The longest sound the program keeps, set up for a voiceprint run.
+// The longest sound the program keeps, set up for a voiceprint run; made once
+// for all benchmarks.
 struct LongestSound
 {
     CWavPara sound;
@@ -56,6 +57,12 @@ struct LongestSound
         work.setAnalysisSpan(sound, 0, kMaxSamples);
     }
 };
+
+CWorkMemory& longestSound()
+{
+    static LongestSound longest;
+    return longest.work;
+}
 
 void BM_FftComplex4096(benchmark::State& state)
 {
@@ -78,21 +85,38 @@ BENCHMARK(BM_FftComplex4096);
 
 void BM_VoiceprintFrame(benchmark::State& state)
 {
-    LongestSound longest;
-    CWorkMemory& w = longest.work;
+    CWorkMemory& w = longestSound();
     int i = 0;
     for (auto _ : state) {
         computeVoiceprintFrame(w, i, kSensitivity);
         benchmark::DoNotOptimize(w.m_restPower.get());
-        i = (i + 37) % w.m_frameCount;
+        i = (i + 1) % w.m_frameCount;
     }
 }
 BENCHMARK(BM_VoiceprintFrame);
 
+void BM_FinishVoiceprint(benchmark::State& state)
+{
+    CWorkMemory& w = longestSound();
+    for (int i = 0; i < w.m_frameCount; ++i)
+        computeVoiceprintFrame(w, i, kSensitivity);
+    const std::size_t count = static_cast<std::size_t>(w.m_frameCount) * (w.m_frameLen / 2);
+    const std::vector<double> stdPower(w.m_stdPower.get(), w.m_stdPower.get() + count);
+    const std::vector<double> restPower(w.m_restPower.get(), w.m_restPower.get() + count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(stdPower.begin(), stdPower.end(), w.m_stdPower.get());
+        std::copy(restPower.begin(), restPower.end(), w.m_restPower.get());
+        state.ResumeTiming();
+        finishVoiceprint(w);
+        benchmark::DoNotOptimize(w.m_restDb.get());
+    }
+}
+BENCHMARK(BM_FinishVoiceprint)->Unit(benchmark::kMillisecond);
+
 void BM_WholeRun(benchmark::State& state)
 {
-    LongestSound longest;
-    CWorkMemory& w = longest.work;
+    CWorkMemory& w = longestSound();
     for (auto _ : state) {
         for (int i = 0; i < w.m_frameCount; ++i)
             computeVoiceprintFrame(w, i, kSensitivity);

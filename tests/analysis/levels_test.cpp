@@ -10,10 +10,10 @@
 
 namespace {
 
-struct Pair
+struct LevelArrays
 {
     std::vector<double> std, stdDb, rest, restDb;
-    explicit Pair(std::vector<double> s, std::vector<double> r)
+    explicit LevelArrays(std::vector<double> s, std::vector<double> r)
         : std(std::move(s)), stdDb(std.size(), 99.0), rest(std::move(r)), restDb(rest.size(), 99.0)
     {
     }
@@ -27,7 +27,7 @@ struct Pair
 
 TEST(ToDecibelPair, AllZeroStandardFallsBackToOne)
 {
-    Pair p({0, 0, 0, 0}, {0, 2, 4, -1});
+    LevelArrays p({0, 0, 0, 0}, {0, 2, 4, -1});
     p.convert();
     for (double db : p.stdDb)
         EXPECT_EQ(db, 0.0);
@@ -39,8 +39,8 @@ TEST(ToDecibelPair, AllZeroStandardFallsBackToOne)
 TEST(ToDecibelPair, StandardMaximumOfAtMostOneGivesZeroRestoredLevels)
 {
     for (double M : {1.0, 0.5, 1e-6}) {
-        Pair p({M, M / 10, 0, M / 1000}, {3, 0, 1, -1});
-        Pair expected = p;
+        LevelArrays p({M, M / 10, 0, M / 1000}, {3, 0, 1, -1});
+        LevelArrays expected = p;
         p.convert();
         expected.convertByReference();
         for (double db : p.restDb)
@@ -57,7 +57,7 @@ TEST(ToDecibelPair, RestoredLevelsAreLinearInPower)
 {
     // M = 1e6, 20 log10 M = 120 dB: restDb = 120 (rest / G - 1) for positive
     // values.
-    Pair p({1e6, 1e3, 1, 0, 0}, {8, 4, 2, 0, -1});
+    LevelArrays p({1e6, 1e3, 1, 0, 0}, {8, 4, 2, 0, -1});
     p.convert();
     EXPECT_NEAR(p.restDb[0], 0.0, 1e-12);
     EXPECT_NEAR(p.restDb[1], -60.0, 1e-9);
@@ -84,7 +84,7 @@ TEST(ToDecibelPair, MatchesTheReferenceOnRandomPowers)
         const int k = kind(random);
         r[i] = k == 0 ? 0.0 : k == 1 ? -1.0 : std::pow(10.0, exponent(random) / 2);
     }
-    Pair p(s, r), expected(s, r);
+    LevelArrays p(s, r), expected(s, r);
     p.convert();
     expected.convertByReference();
     for (int i = 0; i < count; ++i) {
@@ -113,6 +113,39 @@ TEST(ToDecibelPair, EmptyArrays)
     toDecibelPair(&a, &b, &c, &d, 0);
     EXPECT_EQ(a, 5.0);
     EXPECT_EQ(b, 6.0);
+}
+
+TEST(ToAlignedDecibels, GivesTheLevelsOfTheTwoSteps)
+{
+    std::mt19937 random(8);
+    std::uniform_real_distribution<double> exponent(-14, 8);
+    std::uniform_int_distribution<int> kind(0, 15);
+    const int rows = 7, cols = 65, count = rows * cols;
+    std::vector<double> s(count), r(count);
+    for (int i = 0; i < count; ++i) {
+        s[i] = kind(random) == 0 ? 0.0 : std::pow(10.0, exponent(random));
+        r[i] = kind(random) == 0 ? -1.0 : std::pow(10.0, exponent(random));
+    }
+    for (int c = 0; c < cols; ++c)
+        r[2 * cols + c] = -1.0;  // a silent row
+    LevelArrays twoSteps(s, r);
+    twoSteps.convert();
+    alignRestoredLevels(twoSteps.stdDb.data(), twoSteps.restDb.data(), rows, cols);
+    std::vector<double> stdDb(count), restDb(count);
+    toAlignedDecibels(s.data(), stdDb.data(), r.data(), restDb.data(), rows, cols);
+    EXPECT_EQ(stdDb, twoSteps.stdDb);
+    EXPECT_EQ(restDb, twoSteps.restDb);
+}
+
+TEST(ToAlignedDecibels, LeavesThePowersAlone)
+{
+    const std::vector<double> s = {4, 2, 0, 1}, r = {1, -1, 3, 0};
+    std::vector<double> sCopy = s, rCopy = r, stdDb(4), restDb(4);
+    toAlignedDecibels(sCopy.data(), stdDb.data(), rCopy.data(), restDb.data(), 2, 2);
+    EXPECT_EQ(sCopy, s);
+    EXPECT_EQ(rCopy, r);
+    EXPECT_NEAR(stdDb[0], 0.0, 1e-15);
+    EXPECT_NEAR(stdDb[1], 20 * std::log10(0.5), 1e-12);
 }
 
 TEST(AlignRestoredLevels, LowersARowTenDecibelsTooHighAndClips)

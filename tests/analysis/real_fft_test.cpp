@@ -26,11 +26,7 @@ TEST(RealFft, ForwardMatchesTheComplexTransform)
     for (int n : {8, 16, 64, 2048, 4096}) {
         const std::vector<double> x = randomSignal(n, n);
         std::vector<double> re(n / 2 + 1), im(n / 2 + 1);
-        for (int m = 0; m < n / 2; ++m) {
-            re[m] = x[2 * m];
-            im[m] = x[2 * m + 1];
-        }
-        ASSERT_TRUE(realForward(re.data(), im.data(), n));
+        ASSERT_TRUE(realForward(x.data(), nullptr, n, re.data(), im.data()));
         std::vector<double> eRe = x, eIm(n, 0.0);
         ref::fftComplex(eRe.data(), eIm.data(), n, 0);
         for (int k = 0; k <= n / 2; ++k) {
@@ -63,8 +59,9 @@ TEST(RealFft, InverseMatchesTheComplexTransform)
 TEST(RealFft, LengthsWithoutTablesAreRefused)
 {
     double re[8] = {1, 2, 3, 4, 5, 6, 7, 8}, im[8] = {};
+    const double x[12] = {};
     for (int n : {0, 2, 4, 6, 12}) {
-        EXPECT_FALSE(realForward(re, im, n)) << n;
+        EXPECT_FALSE(realForward(x, nullptr, n, re, im)) << n;
         EXPECT_FALSE(realInverse(re, im, n)) << n;
     }
     EXPECT_EQ(re[3], 4.0);
