@@ -1,5 +1,84 @@
 #include "wav_para.h"
 
+#include "le_bytes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool readBytes(std::FILE* file, unsigned char* dst, std::size_t count)
+{
+    return std::fread(dst, 1, count, file) == count;
+}
+
+// A chunk id matches when its first `significant` bytes are the expected ones;
+// a short read never matches.
+bool readId(std::FILE* file, const char* expected, std::size_t significant)
+{
+    unsigned char id[4];
+    return readBytes(file, id, sizeof id) && std::memcmp(id, expected, significant) == 0;
+}
+
+bool skipBytes(std::FILE* file, std::size_t count)
+{
+    unsigned char scratch[4];
+    return count <= sizeof scratch && readBytes(file, scratch, count);
+}
+
+bool readInt16(std::FILE* file, int& value)
+{
+    unsigned char bytes[2];
+    if (!readBytes(file, bytes, sizeof bytes))
+        return false;
+    value = le::int16At(bytes);
+    return true;
+}
+
+bool readInt32(std::FILE* file, int& value)
+{
+    unsigned char bytes[4];
+    if (!readBytes(file, bytes, sizeof bytes))
+        return false;
+    value = le::int32At(bytes);
+    return true;
+}
+
+// Bytes between the current position and the end of the file, or -1 when the
+// file cannot tell (a stream that does not seek).
+long remainingBytes(std::FILE* file)
+{
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    const long end = std::ftell(file);
+    if (end < 0 || std::fseek(file, here, SEEK_SET) != 0)
+        return -1;
+    return end - here;
+}
+
+// The data chunk in one piece. A claimed size beyond what the file still holds
+// is refused before anything is allocated, so a forged header cannot make the
+// reader ask for gigabytes.
+std::unique_ptr<unsigned char[]> readDataChunk(std::FILE* file, int dataSize)
+{
+    if (dataSize < 0 || dataSize > remainingBytes(file))
+        return nullptr;
+    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[dataSize]);
+    if (data && !readBytes(file, data.get(), static_cast<std::size_t>(dataSize)))
+        data.reset();
+    return data;
+}
+
+}  // namespace
+
 CWavPara::CWavPara()
     : m_numSamples(0), m_analysisOffset(0),
       m_sensitivity(0.00001f), m_sampleRate(0), m_bitsPerSample(0), m_channels(1),
@@ -8,6 +87,91 @@ CWavPara::CWavPara()
 }
 
 CWavPara::~CWavPara() { FreeSampleBuffers(); }
+
+int CWavPara::ReadWave(const char* path)
+{
+    if (path == nullptr)
+        return WAVE_ERR_FORMAT;
+    const File owner(std::fopen(path, "rb"));
+    std::FILE* const file = owner.get();
+    if (file == nullptr)
+        return WAVE_ERR_FORMAT;
+
+    if (!readId(file, "RIFF", 4) || !skipBytes(file, 4) || !readId(file, "WAVE", 4) ||
+        !readId(file, "fmt", 3) || !skipBytes(file, 4) || !skipBytes(file, 2))
+        return WAVE_ERR_FORMAT;
+
+    int channels = 0;
+    if (!readInt16(file, channels))
+        return WAVE_ERR_FORMAT;
+    if (channels != 1 && channels != 2)
+        return WAVE_ERR_CHANNELS;
+    m_channels = channels;
+
+    if (!readInt32(file, m_sampleRate) || !skipBytes(file, 4) || !skipBytes(file, 2) ||
+        !readInt16(file, m_bitsPerSample))
+        return WAVE_ERR_FORMAT;
+    if (m_bitsPerSample != 16)
+        return WAVE_ERR_BITS;
+
+    int dataSize = 0;
+    if (!readId(file, "data", 4) || !readInt32(file, dataSize))
+        return WAVE_ERR_FORMAT;
+    const std::unique_ptr<unsigned char[]> data = readDataChunk(file, dataSize);
+    if (!data)
+        return WAVE_ERR_FORMAT;
+
+    const int frames = dataSize / 2 / m_channels;
+    m_numSamples = frames < kMaxSamples ? frames : kMaxSamples;
+    FreeSampleBuffers();
+    if (!AllocSampleBuffers()) {
+        FreeSampleBuffers();
+        return WAVE_ERR_ALLOC;
+    }
+    // Only the first channel is kept: sample i starts at byte 2 * channels * i.
+    const int stride = 2 * m_channels;
+    for (int i = 0; i < m_numSamples; ++i) {
+        const short sample = le::int16At(data.get() + static_cast<std::size_t>(i) * stride);
+        m_samples[i] = sample;
+        m_dblSamples[i] = sample;
+    }
+    return WAVE_OK;
+}
+
+int CWavPara::SetRange(int freqLow, int freqHigh, double powerLow, double powerHigh)
+{
+    if (m_sampleRate == 0)
+        return RANGE_ERR_NO_RATE;
+    const int nyquist = m_sampleRate / 2;
+    if (freqLow < 0 || freqLow > nyquist)
+        freqLow = 0;
+    if (freqHigh < 0 || freqHigh > nyquist)
+        freqHigh = nyquist;
+    if (freqHigh < freqLow)
+        freqLow = 0;
+    if (powerHigh > 0.0)
+        powerHigh = 0.0;
+    // The lower bound is pushed 200 dB down rather than set from the upper one.
+    if (powerLow > powerHigh)
+        powerLow -= 200.0;
+    m_freqLow = freqLow;
+    m_freqHigh = freqHigh;
+    m_powerLow = powerLow;
+    m_powerHigh = powerHigh;
+    return RANGE_OK;
+}
+
+bool CWavPara::AllocSampleBuffers()
+{
+    if (m_numSamples < 0)
+        return false;
+    m_dblSamples.reset(new (std::nothrow) double[m_numSamples]);
+    m_samples.reset(new (std::nothrow) short[m_numSamples]);
+    if (m_dblSamples && m_samples)
+        return true;
+    FreeSampleBuffers();
+    return false;
+}
 
 void CWavPara::FreeSampleBuffers()
 {

@@ -1,0 +1,183 @@
+#include "levels.h"
+
+#include "pair.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace {
+
+// 20 log10 v = (20 / ln 10) ln v.
+constexpr double kDbPerNeper = 8.685889638065036;
+constexpr double kNoValue = std::numeric_limits<double>::infinity();
+
+// Everything the conversion needs from the whole of both arrays, found in one
+// pass. The positive restored values r are mapped to e^q, q = L r / G with
+// L = ln M, and then divided by the largest of them, e^qmax; so their level is
+// 20 log10 e^(q - qmax) = (q - qmax) 20 / ln 10, linear in r. Division and
+// multiplication by positive constants keep the order of the values, so the
+// extreme values of the scaled arrays follow from those of the raw ones.
+struct LevelScale
+{
+    double M = 0;           // standard maximum, 1 when nothing is positive
+    double stdFloorDb = 0;  // level given to standard values <= 0
+    double L = 0;           // ln M
+    double G = 0;           // restored maximum, 1 when nothing is positive
+    double qmax = 0;        // largest positive q (valid when some q > 0)
+    double restFloorDb = 0; // level given to restored values that end <= 0
+};
+
+double scaledRest(double r, const LevelScale& s) { return s.L * r / s.G; }
+
+// The smallest positive q, for the case where the smallest positive r gives
+// q = 0 (its product underflowed): search the values themselves.
+double smallestPositiveQ(const double* rest, int count, const LevelScale& s)
+{
+    double smallest = kNoValue;
+    for (int i = 0; i < count; ++i) {
+        const double q = rest[i] > 0 ? scaledRest(rest[i], s) : 0.0;
+        if (q > 0 && q < smallest)
+            smallest = q;
+    }
+    return smallest;
+}
+
+LevelScale scan(const double* std, const double* rest, int count)
+{
+    const Pair zero = {0.0, 0.0}, none = {kNoValue, kNoValue};
+    Pair stdMax = zero, restMax = zero, stdMin = none, restMin = none;
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const Pair v = loadPair(std + i), r = loadPair(rest + i);
+        stdMax = maxPair(stdMax, v);
+        stdMin = minPair(stdMin, v > zero ? v : none);
+        restMax = maxPair(restMax, r);
+        restMin = minPair(restMin, r > zero ? r : none);
+    }
+    LevelScale s;
+    s.M = std::max(stdMax[0], stdMax[1]);
+    s.G = std::max(restMax[0], restMax[1]);
+    double smallestStd = std::min(stdMin[0], stdMin[1]);
+    double smallestRest = std::min(restMin[0], restMin[1]);
+    for (; i < count; ++i) {
+        const double v = std[i], r = rest[i];
+        s.M = std::max(s.M, v);
+        if (v > 0 && v < smallestStd)
+            smallestStd = v;
+        s.G = std::max(s.G, r);
+        if (r > 0 && r < smallestRest)
+            smallestRest = r;
+    }
+    if (s.M <= 0)
+        s.M = 1;
+    if (s.G <= 0)
+        s.G = 1;
+    // The smallest positive normalised value, at most 1.
+    const double smin = smallestStd < kNoValue ? std::min(smallestStd / s.M, 1.0) : 1.0;
+    s.stdFloorDb = kDbPerNeper * std::log(smin);
+    s.L = std::log(s.M);
+    // With M <= 1 no restored value stays positive: nothing is exponentiated,
+    // the normaliser falls back to 1 and every restored level is 0 dB.
+    if (smallestRest < kNoValue && s.L > 0) {
+        s.qmax = scaledRest(s.G, s);
+        double qmin = scaledRest(smallestRest, s);
+        if (!(qmin > 0))
+            qmin = smallestPositiveQ(rest, count, s);
+        if (qmin < kNoValue)
+            s.restFloorDb = kDbPerNeper * (qmin - s.qmax);
+    }
+    return s;
+}
+
+void convert(const LevelScale& s, double* std, double* stdDb, double* rest, double* restDb,
+             std::size_t begin, std::size_t end)
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        const double v = std[i] / s.M;
+        std[i] = v;
+        stdDb[i] = v > 0 ? kDbPerNeper * std::log(v) : s.stdFloorDb;
+        restDb[i] = s.restFloorDb;
+        if (rest[i] > 0) {
+            const double q = scaledRest(rest[i], s);
+            if (q > 0) {
+                restDb[i] = kDbPerNeper * (q - s.qmax);
+                rest[i] = std::exp(q - s.qmax);
+            } else {
+                rest[i] = q;
+            }
+        }
+    }
+}
+
+// The levels only: the power arrays are read, not rewritten.
+void convertLevels(const LevelScale& s, const double* std, double* stdDb, const double* rest,
+                   double* restDb, std::size_t begin, std::size_t end)
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        const double v = std[i] / s.M;
+        stdDb[i] = v > 0 ? kDbPerNeper * std::log(v) : s.stdFloorDb;
+        const double q = rest[i] > 0 ? scaledRest(rest[i], s) : 0.0;
+        restDb[i] = q > 0 ? kDbPerNeper * (q - s.qmax) : s.restFloorDb;
+    }
+}
+
+void alignRow(const double* stdRow, double* restRow, int cols)
+{
+    const double columns = cols - 1;
+    Pair restSums = {0.0, 0.0}, stdSums = {0.0, 0.0};
+    int j = 1;
+    for (; j + 2 <= cols; j += 2) {
+        restSums += loadPair(restRow + j);
+        stdSums += loadPair(stdRow + j);
+    }
+    double restSum = restSums[0] + restSums[1], stdSum = stdSums[0] + stdSums[1];
+    for (; j < cols; ++j) {
+        restSum += restRow[j];
+        stdSum += stdRow[j];
+    }
+    const double shift = restSum / columns - stdSum / columns;
+    for (j = 1; j < cols; ++j)
+        restRow[j] = std::min(restRow[j] - shift, 0.0);
+}
+
+bool present(const double* a, const double* b, const double* c, const double* d)
+{
+    return a != nullptr && b != nullptr && c != nullptr && d != nullptr;
+}
+
+}  // namespace
+
+void toDecibelPair(double* std, double* stdDb, double* rest, double* restDb, int count)
+{
+    if (!present(std, stdDb, rest, restDb) || count <= 0)
+        return;
+    convert(scan(std, rest, count), std, stdDb, rest, restDb, 0, static_cast<std::size_t>(count));
+}
+
+void alignRestoredLevels(const double* stdDb, double* restDb, int rows, int cols)
+{
+    if (cols < 2)
+        return;
+    for (int f = 0; f < rows; ++f) {
+        const std::size_t start = static_cast<std::size_t>(f) * cols;
+        alignRow(stdDb + start, restDb + start, cols);
+    }
+}
+
+// Row by row, so each row is aligned while its levels are still in the cache.
+void toAlignedDecibels(const double* std, double* stdDb, const double* rest, double* restDb,
+                       int rows, int cols)
+{
+    const long long count = static_cast<long long>(rows) * cols;
+    if (!present(std, stdDb, rest, restDb) || rows <= 0 || cols <= 0 || count > std::numeric_limits<int>::max())
+        return;
+    const LevelScale s = scan(std, rest, static_cast<int>(count));
+    for (int f = 0; f < rows; ++f) {
+        const std::size_t start = static_cast<std::size_t>(f) * cols;
+        convertLevels(s, std, stdDb, rest, restDb, start, start + cols);
+        if (cols >= 2)
+            alignRow(stdDb + start, restDb + start, cols);
+    }
+}

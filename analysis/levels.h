@@ -1,0 +1,27 @@
+#ifndef KOEVRA_ANALYSIS_LEVELS_H
+#define KOEVRA_ANALYSIS_LEVELS_H
+
+// Level conversions of the voiceprint: power to dB (never above 0) with the
+// restored levels mapped onto the range of the standard ones, and the frame by
+// frame alignment of the restored levels with the standard ones.
+
+// std is divided by its maximum M in place and stdDb[i] = 20 log10 std[i]
+// (floor: the smallest positive value). The positive restored values are
+// mapped to exp(ln M * rest / max rest) and normalised to their maximum in
+// place; restDb holds their dB levels, floor alike. Does nothing when any array
+// is missing.
+void toDecibelPair(double* std, double* stdDb, double* rest, double* restDb, int count);
+
+// Shifts every row of restDb (rows x cols) so that its mean over columns
+// 1 ... cols - 1 equals that of the same row of stdDb, then clips it to 0 dB.
+// Column 0 is left alone.
+void alignRestoredLevels(const double* stdDb, double* restDb, int rows, int cols);
+
+// The levels of toDecibelPair over all rows x cols values followed by
+// alignRestoredLevels, in one sweep over the rows. The power arrays are left
+// as they are: their normalised copies would only cost time, nothing reads
+// them afterwards.
+void toAlignedDecibels(const double* std, double* stdDb, const double* rest, double* restDb,
+                       int rows, int cols);
+
+#endif

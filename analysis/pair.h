@@ -1,0 +1,25 @@
+#ifndef KOEVRA_ANALYSIS_PAIR_H
+#define KOEVRA_ANALYSIS_PAIR_H
+
+#include <cstring>
+
+// Two doubles handled as one value. The compiler maps the arithmetic onto the
+// machine's 128-bit vector registers where it has them (SSE2 on every x86-64,
+// NEON on arm64) and onto plain scalar code elsewhere; the results are those
+// of the same operations done one double at a time.
+using Pair = double __attribute__((vector_size(16)));
+
+inline Pair loadPair(const double* p)
+{
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void storePair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+
+inline Pair minPair(Pair a, Pair b) { return b < a ? b : a; }
+
+inline Pair maxPair(Pair a, Pair b) { return a < b ? b : a; }
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef KOEVRA_ANALYSIS_PITCH_H
+#define KOEVRA_ANALYSIS_PITCH_H
+
+class CWorkMemory;
+
+// Display mode in which the restored voiceprint is shown; harmonics are then
+// counted on the restored levels.
+constexpr int kDisplayRestored = 2;
+
+// Pitch tracks of a finished voiceprint run, one value per frame, from the dB
+// matrices m_stdDb and m_restDb: the restored levels locate the pitch, the
+// standard ones give its level. Afterwards
+//   m_pitchHz        pitch in Hz, 0 where none was found;
+//   m_pitchLevel     standard level at the pitch, scaled to 0 ... 0.98 across
+//                    the frames (all 0 when every frame has the same level);
+//   m_framePower     (dB below the loudest frame + 160) / 160: 1 for the
+//                    loudest, 0 at -160 dB;
+//   m_harmonicPower  summed harmonic power the same way, 0 for none.
+// displayMode selects how harmonics are counted (kDisplayRestored: on the
+// restored levels, otherwise on the standard ones). A sampling rate of 0 or
+// below finds no pitch in any frame; the frame power is still computed.
+void computePitchTracks(CWorkMemory& w, int sampleRate, int displayMode);
+
+#endif

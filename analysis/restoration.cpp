@@ -1,0 +1,207 @@
+#include "restoration.h"
+
+#include "fft_plan.h"
+#include "frame_spectrum.h"
+#include "hamming.h"
+#include "pair.h"
+#include "real_fft.h"
+#include "spectral.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The scratch of the one restoration that may run at a time: the flattened
+// signal, the windowed band signals, and the frame's power for callers
+// without a spectrum of their own.
+struct Scratch
+{
+    double flat[kMaxRestorationFrame];
+    double power[kMaxRestorationFrame / 2 + 1];
+    double bandRe[kMaxRestorationFrame];
+    double bandIm[kMaxRestorationFrame];
+};
+Scratch scratch;
+
+bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+bool supportedGeometry(int N, int n)
+{
+    return isPowerOfTwo(N) && N >= 8 && N <= kMaxRestorationFrame && isPowerOfTwo(n) && n >= 4 &&
+           n <= kMaxSubbandLength;
+}
+
+// Largest and smallest of v[0 ... count), count >= 1, four values at a time
+// so the comparisons do not wait on one another.
+struct Extremes
+{
+    double lo, hi;
+};
+
+Extremes extremes(const double* v, int count)
+{
+    Pair lo[2] = {{v[0], v[0]}, {v[0], v[0]}};
+    Pair hi[2] = {lo[0], lo[0]};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (int j = 0; j < 2; ++j) {
+            const Pair x = loadPair(v + i + 2 * j);
+            lo[j] = minPair(lo[j], x);
+            hi[j] = maxPair(hi[j], x);
+        }
+    }
+    const Pair low = minPair(lo[0], lo[1]), high = maxPair(hi[0], hi[1]);
+    Extremes e{std::min(low[0], low[1]), std::max(high[0], high[1])};
+    for (; i < count; ++i) {
+        e.lo = std::min(e.lo, v[i]);
+        e.hi = std::max(e.hi, v[i]);
+    }
+    return e;
+}
+
+// Every bin keeps its phase; its magnitude becomes sqrt(P / (thr + P)), which
+// is re / sqrt(thr + P) along the real axis and im / sqrt(thr + P) along the
+// imaginary one. A bin whose power is at most 1e-16 counts as having phase 0,
+// and a bin without power (bin 0 always) has no gain.
+void flattenMagnitudes(double* re, double* im, const double* power, int h, double thr)
+{
+    re[0] = 0;
+    im[0] = 0;
+    for (int k = 1; k <= h; ++k) {
+        const double p = power[k];
+        if (p == 0) {
+            re[k] = 0;
+            im[k] = 0;
+        } else if (p <= 1e-16) {
+            re[k] = std::sqrt(p / (thr + p));
+            im[k] = 0;
+        } else {
+            const double scale = 1 / std::sqrt(thr + p);
+            re[k] *= scale;
+            im[k] *= scale;
+        }
+    }
+}
+
+int clampIndex(int i, int N) { return i < N ? i : N - 1; }
+
+// Band m at every position l: the real part of bin m of the 1/n-scaled n-point
+// transform of r[l ... l + n - 1], where positions past the end repeat the
+// last sample; store(l, value) receives them.
+template <class Store>
+void subbandSignal(const double* r, int N, int n, int m, Store store)
+{
+    double re[kMaxSubbandLength], im[kMaxSubbandLength];
+    for (int l = 0; l < N; ++l) {
+        for (int j = 0; j < n; ++j) {
+            re[j] = r[clampIndex(l + j, N)];
+            im[j] = 0;
+        }
+        fftComplex(re, im, n, 0);
+        store(l, re[m]);
+    }
+}
+
+// Bands 0 and 1 of the 4-point transform, the engine's own pair, in closed
+// form: S0 = (r0 + r1 + r2 + r3) / 4 and S1 = (r0 - r2) / 4, summed in the
+// order the transform adds. store(l, s0, s1) receives them.
+template <class Store>
+void lowSubbandPair(const double* r, int N, Store store)
+{
+    const int tail = std::max(N - 3, 0);
+    for (int l = 0; l < tail; ++l)
+        store(l, ((r[l] + r[l + 2]) + (r[l + 1] + r[l + 3])) * 0.25, (r[l] - r[l + 2]) * 0.25);
+    for (int l = tail; l < N; ++l) {
+        const double r0 = r[l], r1 = r[clampIndex(l + 1, N)];
+        const double r2 = r[clampIndex(l + 2, N)], r3 = r[clampIndex(l + 3, N)];
+        store(l, ((r0 + r2) + (r1 + r3)) * 0.25, (r0 - r2) * 0.25);
+    }
+}
+
+double bandWeight(int m) { return m == 0 ? 0.5 : 1.0; }
+
+// Adds the power spectra of bands first and second (second < 0: none) of the
+// flattened signal r to out[1 ... N/2]. Both Hamming-windowed band signals go
+// through one complex transform, the first as its real part and the second as
+// its imaginary part; conjugate symmetry separates their spectra again.
+void addBandPowers(const double* r, int N, int n, int first, int second, double* re, double* im,
+                   double* out)
+{
+    const FftPlan* const plan = FftPlan::forLength(N);
+    const double* const w = hammingWeights(N);
+    if (plan == nullptr || w == nullptr)
+        return;
+    double* const bre = scratch.bandRe;
+    double* const bim = scratch.bandIm;
+    if (n == 4 && first == 0 && second == 1) {
+        lowSubbandPair(r, N, [&](int l, double s0, double s1) {
+            bre[l] = w[l] * s0;
+            bim[l] = w[l] * s1;
+        });
+    } else {
+        subbandSignal(r, N, n, first, [&](int l, double v) { bre[l] = w[l] * v; });
+        if (second >= 0)
+            subbandSignal(r, N, n, second, [&](int l, double v) { bim[l] = w[l] * v; });
+        else
+            std::fill(bim, bim + N, 0.0);
+    }
+    const int* const reversed = plan->bitReverse();
+    for (int i = 0; i < N; ++i) {
+        re[i] = bre[reversed[i]];
+        im[i] = bim[reversed[i]];
+    }
+    plan->transformBitReversed(re, im, false);
+    const double scale = 0.25 / (static_cast<double>(N) * N);
+    const double w1 = bandWeight(first);
+    const double w2 = second >= 0 ? bandWeight(second) : 0.0;
+    for (int k = 1; k <= N / 2; ++k) {
+        const int mirror = N - k;
+        const double sr = re[k] + re[mirror], di = im[k] - im[mirror];
+        const double dr = re[k] - re[mirror], si = im[k] + im[mirror];
+        out[k] += w1 * ((sr * sr + di * di) * scale);
+        if (second >= 0)
+            out[k] += w2 * ((dr * dr + si * si) * scale);
+    }
+}
+
+}  // namespace
+
+void restoreFromSpectrum(const double* src, double* re, double* im, const double* power, int N,
+                         int n, int bandHigh, int bandLow, double* out, double x)
+{
+    std::fill(out, out + std::max(N, 0), 0.0);
+    if (!supportedGeometry(N, n))
+        return;
+    const int h = N / 2;
+    const Extremes samples = extremes(src, N);
+    if (samples.hi - samples.lo < 5.0) {
+        std::fill(out, out + h, -1.0);
+        return;
+    }
+    // Bin 0 and the upper half do not take part.
+    const double maxP = std::max(extremes(power + 1, h - 1).hi, 0.0);
+    flattenMagnitudes(re, im, power, h, x * maxP);
+    if (!realInverse(re, im, N))
+        return;
+    double* const r = scratch.flat;
+    for (int m = 0; m < h; ++m) {
+        r[2 * m] = re[m];
+        r[2 * m + 1] = im[m];
+    }
+    const int first = std::max(bandLow, 0), last = std::min(bandHigh, n - 1);
+    for (int m = first; m <= last; m += 2)
+        addBandPowers(r, N, n, m, m + 1 <= last ? m + 1 : -1, re, im, out);
+    for (int k = 1; k < h; ++k)
+        out[N - k] = out[k];
+}
+
+void restoreWidebandPhase(const double* src, double* re, double* im, int N, int n, int bandHigh,
+                          int bandLow, double* out, double x)
+{
+    if (supportedGeometry(N, n) && !windowedSpectrum(src, N, re, im, scratch.power)) {
+        std::fill(out, out + N, 0.0);
+        return;
+    }
+    restoreFromSpectrum(src, re, im, scratch.power, N, n, bandHigh, bandLow, out, x);
+}

@@ -1,0 +1,176 @@
+#include "levels.h"
+
+#include "reference.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct LevelArrays
+{
+    std::vector<double> std, stdDb, rest, restDb;
+    explicit LevelArrays(std::vector<double> s, std::vector<double> r)
+        : std(std::move(s)), stdDb(std.size(), 99.0), rest(std::move(r)), restDb(rest.size(), 99.0)
+    {
+    }
+    void convert() { toDecibelPair(std.data(), stdDb.data(), rest.data(), restDb.data(), count()); }
+    void convertByReference()
+    {
+        ref::toDecibelPair(std.data(), stdDb.data(), rest.data(), restDb.data(), count());
+    }
+    int count() const { return static_cast<int>(std.size()); }
+};
+
+TEST(ToDecibelPair, AllZeroStandardFallsBackToOne)
+{
+    LevelArrays p({0, 0, 0, 0}, {0, 2, 4, -1});
+    p.convert();
+    for (double db : p.stdDb)
+        EXPECT_EQ(db, 0.0);
+    // ln 1 = 0 leaves nothing positive: every restored level is 0 dB.
+    for (double db : p.restDb)
+        EXPECT_EQ(db, 0.0);
+}
+
+TEST(ToDecibelPair, StandardMaximumOfAtMostOneGivesZeroRestoredLevels)
+{
+    for (double M : {1.0, 0.5, 1e-6}) {
+        LevelArrays p({M, M / 10, 0, M / 1000}, {3, 0, 1, -1});
+        LevelArrays expected = p;
+        p.convert();
+        expected.convertByReference();
+        for (double db : p.restDb)
+            EXPECT_EQ(db, 0.0) << "M " << M;
+        EXPECT_EQ(p.rest, expected.rest) << "M " << M;
+        for (int i = 0; i < p.count(); ++i)
+            EXPECT_NEAR(p.stdDb[i], expected.stdDb[i], 1e-9);
+        EXPECT_NEAR(p.stdDb[1], -20.0, 1e-12);
+        EXPECT_NEAR(p.stdDb[2], -60.0, 1e-12);  // the floor: smallest positive level
+    }
+}
+
+TEST(ToDecibelPair, RestoredLevelsAreLinearInPower)
+{
+    // M = 1e6, 20 log10 M = 120 dB: restDb = 120 (rest / G - 1) for positive
+    // values.
+    LevelArrays p({1e6, 1e3, 1, 0, 0}, {8, 4, 2, 0, -1});
+    p.convert();
+    EXPECT_NEAR(p.restDb[0], 0.0, 1e-12);
+    EXPECT_NEAR(p.restDb[1], -60.0, 1e-9);
+    EXPECT_NEAR(p.restDb[2], -90.0, 1e-9);
+    EXPECT_NEAR(p.restDb[3], -90.0, 1e-9);  // floor
+    EXPECT_NEAR(p.restDb[4], -90.0, 1e-9);  // silence mark: floor
+    EXPECT_NEAR(p.stdDb[1], -60.0, 1e-9);
+    EXPECT_NEAR(p.stdDb[3], -120.0, 1e-9);  // floor
+    EXPECT_NEAR(p.rest[0], 1.0, 1e-15);
+    EXPECT_NEAR(p.rest[1], 1e-3, 1e-15);
+    EXPECT_EQ(p.rest[3], 0.0);
+    EXPECT_EQ(p.rest[4], -1.0);
+}
+
+TEST(ToDecibelPair, MatchesTheReferenceOnRandomPowers)
+{
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> exponent(-15, 9);
+    std::uniform_int_distribution<int> kind(0, 9);
+    const int count = 5000;
+    std::vector<double> s(count), r(count);
+    for (int i = 0; i < count; ++i) {
+        s[i] = kind(random) == 0 ? 0.0 : std::pow(10.0, exponent(random));
+        const int k = kind(random);
+        r[i] = k == 0 ? 0.0 : k == 1 ? -1.0 : std::pow(10.0, exponent(random) / 2);
+    }
+    LevelArrays p(s, r), expected(s, r);
+    p.convert();
+    expected.convertByReference();
+    for (int i = 0; i < count; ++i) {
+        ASSERT_NEAR(p.std[i], expected.std[i], 1e-15 * expected.std[i]) << i;
+        ASSERT_NEAR(p.stdDb[i], expected.stdDb[i], 1e-9) << i;
+        ASSERT_NEAR(p.restDb[i], expected.restDb[i], 1e-9) << i;
+        ASSERT_NEAR(p.rest[i], expected.rest[i], 1e-12) << i;
+    }
+}
+
+TEST(ToDecibelPair, MissingArraysDoNothing)
+{
+    std::vector<double> a{4, 2}, b{1, 1}, c{8, 8};
+    toDecibelPair(nullptr, b.data(), a.data(), c.data(), 2);
+    toDecibelPair(a.data(), nullptr, a.data(), c.data(), 2);
+    toDecibelPair(a.data(), b.data(), nullptr, c.data(), 2);
+    toDecibelPair(a.data(), b.data(), c.data(), nullptr, 2);
+    EXPECT_EQ(a, (std::vector<double>{4, 2}));
+    EXPECT_EQ(b, (std::vector<double>{1, 1}));
+    EXPECT_EQ(c, (std::vector<double>{8, 8}));
+}
+
+TEST(ToDecibelPair, EmptyArrays)
+{
+    double a = 5, b = 6, c = 7, d = 8;
+    toDecibelPair(&a, &b, &c, &d, 0);
+    EXPECT_EQ(a, 5.0);
+    EXPECT_EQ(b, 6.0);
+}
+
+TEST(ToAlignedDecibels, GivesTheLevelsOfTheTwoSteps)
+{
+    std::mt19937 random(8);
+    std::uniform_real_distribution<double> exponent(-14, 8);
+    std::uniform_int_distribution<int> kind(0, 15);
+    const int rows = 7, cols = 65, count = rows * cols;
+    std::vector<double> s(count), r(count);
+    for (int i = 0; i < count; ++i) {
+        s[i] = kind(random) == 0 ? 0.0 : std::pow(10.0, exponent(random));
+        r[i] = kind(random) == 0 ? -1.0 : std::pow(10.0, exponent(random));
+    }
+    for (int c = 0; c < cols; ++c)
+        r[2 * cols + c] = -1.0;  // a silent row
+    LevelArrays twoSteps(s, r);
+    twoSteps.convert();
+    alignRestoredLevels(twoSteps.stdDb.data(), twoSteps.restDb.data(), rows, cols);
+    std::vector<double> stdDb(count), restDb(count);
+    toAlignedDecibels(s.data(), stdDb.data(), r.data(), restDb.data(), rows, cols);
+    EXPECT_EQ(stdDb, twoSteps.stdDb);
+    EXPECT_EQ(restDb, twoSteps.restDb);
+}
+
+TEST(ToAlignedDecibels, LeavesThePowersAlone)
+{
+    const std::vector<double> s = {4, 2, 0, 1}, r = {1, -1, 3, 0};
+    std::vector<double> sCopy = s, rCopy = r, stdDb(4), restDb(4);
+    toAlignedDecibels(sCopy.data(), stdDb.data(), rCopy.data(), restDb.data(), 2, 2);
+    EXPECT_EQ(sCopy, s);
+    EXPECT_EQ(rCopy, r);
+    EXPECT_NEAR(stdDb[0], 0.0, 1e-15);
+    EXPECT_NEAR(stdDb[1], 20 * std::log10(0.5), 1e-12);
+}
+
+TEST(AlignRestoredLevels, LowersARowTenDecibelsTooHighAndClips)
+{
+    const int cols = 5;
+    const std::vector<double> stdDb = {-1, -20, -30, -40, -50,  // row 0: mean -35
+                                       -7, -10, -10, -10, -10};
+    std::vector<double> restDb = {-99, -15, -25, -35, -25,  // mean -25: 10 dB above
+                                  -99, 5, -5, -25, -15};     // mean -10: 0 dB above
+    std::vector<double> expected = restDb;
+    alignRestoredLevels(stdDb.data(), restDb.data(), 2, cols);
+    ref::alignRestoredLevels(stdDb.data(), expected.data(), 2, cols);
+    const std::vector<double> wanted = {-99, -25, -35, -45, -35, -99, 0, -5, -25, -15};
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        EXPECT_NEAR(restDb[i], wanted[i], 1e-12) << i;
+        EXPECT_NEAR(expected[i], wanted[i], 1e-12) << i;
+    }
+}
+
+TEST(AlignRestoredLevels, ClipsToZero)
+{
+    const std::vector<double> stdDb = {0, -10, -10};
+    std::vector<double> restDb = {3, 30, -10};  // mean 10: 20 dB above
+    alignRestoredLevels(stdDb.data(), restDb.data(), 1, 3);
+    EXPECT_EQ(restDb, (std::vector<double>{3, 0, -30}));
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include "voiceprint.h"
+
+#include "reference.h"
+#include "test_signals.h"
+#include "wav_para.h"
+#include "work_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+using Matrix = std::vector<double>;
+
+Matrix copyOf(const std::unique_ptr<double[]>& m, std::size_t count)
+{
+    return Matrix(m.get(), m.get() + count);
+}
+
+// The matrices of a whole run, computed by the engine and by the plain
+// formulation.
+struct RunMatrices
+{
+    Matrix stdPower, restPower, stdDb, restDb;
+};
+
+RunMatrices engineRun(CWorkMemory& w, double x)
+{
+    const std::size_t count = static_cast<std::size_t>(w.m_frameCount) * (w.m_frameLen / 2);
+    for (int i = 0; i < w.m_frameCount; ++i)
+        computeVoiceprintFrame(w, i, x);
+    RunMatrices run{copyOf(w.m_stdPower, count), copyOf(w.m_restPower, count), {}, {}};
+    finishVoiceprint(w);
+    run.stdDb = copyOf(w.m_stdDb, count);
+    run.restDb = copyOf(w.m_restDb, count);
+    return run;
+}
+
+RunMatrices referenceRun(const CWorkMemory& w, double x)
+{
+    const int N = w.m_frameLen, half = N / 2, frames = w.m_frameCount;
+    const std::size_t count = static_cast<std::size_t>(frames) * half;
+    RunMatrices run{Matrix(count), Matrix(count), Matrix(count), Matrix(count)};
+    for (int i = 0; i < frames; ++i)
+        ref::voiceprintFrame(w.m_span.get(), i, N, w.m_shift, x, &run.stdPower[i * half],
+                             &run.restPower[i * half]);
+    Matrix stdPower = run.stdPower, restPower = run.restPower;
+    ref::toDecibelPair(stdPower.data(), run.stdDb.data(), restPower.data(), run.restDb.data(),
+                       static_cast<int>(count));
+    ref::alignRestoredLevels(run.stdDb.data(), run.restDb.data(), frames, half);
+    return run;
+}
+
+void expectPowersClose(const Matrix& actual, const Matrix& expected, int half, const char* what)
+{
+    for (std::size_t start = 0; start < expected.size(); start += half) {
+        const double largest =
+            *std::max_element(expected.begin() + start, expected.begin() + start + half);
+        const double tolerance = 1e-9 * std::max(largest, 0.0);
+        for (int k = 0; k < half; ++k)
+            ASSERT_NEAR(actual[start + k], expected[start + k], tolerance)
+                << what << ", frame " << start / half << ", bin " << k;
+    }
+}
+
+void expectLevelsClose(const Matrix& actual, const Matrix& expected, int half, const char* what)
+{
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] > -160.0) {
+            ASSERT_NEAR(actual[i], expected[i], 1e-6) << what << ", frame " << i / half << ", bin "
+                                                      << i % half;
+        }
+    }
+}
+
+bool allFinite(const Matrix& m)
+{
+    return std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); });
+}
+
+class VoiceprintTest : public ::testing::Test
+{
+protected:
+    void load(const std::vector<double>& samples)
+    {
+        ASSERT_TRUE(signals::loadInto(samples, kRate, sound, work));
+    }
+
+    CWavPara sound;
+    CWorkMemory work;
+};
+
+TEST_F(VoiceprintTest, WholeRunMatchesThePlainFormulation)
+{
+    // Eighths of 6000 samples: voiced, silence, near-silence with a click.
+    load(signals::speechLike(48000, kRate, 21));
+    const int half = work.m_frameLen / 2;
+    const RunMatrices expected = referenceRun(work, 0.001);
+    const RunMatrices actual = engineRun(work, 0.001);
+    expectPowersClose(actual.stdPower, expected.stdPower, half, "standard power");
+    expectPowersClose(actual.restPower, expected.restPower, half, "restored power");
+    expectLevelsClose(actual.stdDb, expected.stdDb, half, "standard level");
+    expectLevelsClose(actual.restDb, expected.restDb, half, "restored level");
+}
+
+TEST_F(VoiceprintTest, StoredRowsHaveNoBinZero)
+{
+    load(signals::speechLike(20000, kRate, 1));
+    engineRun(work, 0.001);
+    // finishVoiceprint normalised the power matrices in place; bin 0 stays 0.
+    for (int i = 0; i < work.m_frameCount; ++i) {
+        EXPECT_EQ(work.m_stdPower[i * 2048], 0.0);
+        EXPECT_EQ(work.m_restPower[i * 2048], 0.0);
+    }
+}
+
+TEST_F(VoiceprintTest, NoLevelAboveZero)
+{
+    load(signals::speechLike(30000, kRate, 2));
+    const RunMatrices run = engineRun(work, 0.001);
+    EXPECT_LE(*std::max_element(run.stdDb.begin(), run.stdDb.end()), 0.0);
+    EXPECT_LE(*std::max_element(run.restDb.begin(), run.restDb.end()), 0.0);
+    EXPECT_EQ(*std::max_element(run.stdDb.begin(), run.stdDb.end()), 0.0);
+}
+
+TEST_F(VoiceprintTest, SensitivityZeroGivesNoNanAnywhere)
+{
+    load(signals::speechLike(48000, kRate, 3));
+    // 85 raises of the sensitivity end at 0 in single precision.
+    float x = 0.001f;
+    for (int raise = 0; raise < 85; ++raise)
+        x = static_cast<float>(x / std::sqrt(10.0));
+    ASSERT_EQ(x, 0.0f);
+    const RunMatrices run = engineRun(work, x);
+    EXPECT_TRUE(allFinite(run.stdPower));
+    EXPECT_TRUE(allFinite(run.restPower));
+    EXPECT_TRUE(allFinite(run.stdDb));
+    EXPECT_TRUE(allFinite(run.restDb));
+    analyzeFirstFrame(work, x);
+    EXPECT_TRUE(allFinite(copyOf(work.m_firstRestDb, 2048)));
+}
+
+TEST_F(VoiceprintTest, DigitalSilenceGivesNoNan)
+{
+    std::vector<double> samples(20000, 0.0);
+    samples[15000] = 2;  // one frame sees a tiny step, still below the silence limit
+    load(samples);
+    for (double x : {0.001, 0.0}) {
+        const RunMatrices run = engineRun(work, x);
+        EXPECT_TRUE(allFinite(run.stdDb));
+        EXPECT_TRUE(allFinite(run.restDb));
+    }
+}
+
+TEST_F(VoiceprintTest, FirstFrameMatchesThePlainFormulation)
+{
+    load(signals::speechLike(20000, kRate, 4));
+    const int N = 4096, half = N / 2;
+    analyzeFirstFrame(work, 0.001);
+
+    std::vector<double> re(work.m_span.get(), work.m_span.get() + N), im(N, 0.0), power(N),
+        phase(N), restored(N), reRest(N), imRest(N);
+    int h = 0;
+    ref::applyHammingWindow(re.data(), N);
+    ref::fftComplex(re.data(), im.data(), N, 0);
+    ref::calcPowerPhase(re.data(), im.data(), power.data(), phase.data(), N, h);
+    ref::restoreWidebandPhase(work.m_span.get(), reRest.data(), imRest.data(), N, 4, 1, 0,
+                              restored.data(), 0.001);
+    restored[0] = 0;  // bin 0 of the standard row is kept
+    std::vector<double> stdDb(half), restDb(half);
+    ref::toDecibelPair(power.data(), stdDb.data(), restored.data(), restDb.data(), half);
+
+    expectLevelsClose(copyOf(work.m_firstStdDb, half), stdDb, half, "first standard level");
+    expectLevelsClose(copyOf(work.m_firstRestDb, half), restDb, half, "first restored level");
+    // Row 0 of the standard matrix keeps its bin 0 (normalised in place).
+    EXPECT_NEAR(work.m_stdPower[0], power[0], 1e-12);
+}
+
+TEST_F(VoiceprintTest, FrameOutsideTheRunDoesNothing)
+{
+    load(signals::speechLike(20000, kRate, 5));
+    const std::size_t count = static_cast<std::size_t>(work.m_frameCount) * 2048;
+    std::fill(work.m_stdPower.get(), work.m_stdPower.get() + count, 7.0);
+    computeVoiceprintFrame(work, -1, 0.001);
+    computeVoiceprintFrame(work, work.m_frameCount, 0.001);
+    EXPECT_TRUE(std::all_of(work.m_stdPower.get(), work.m_stdPower.get() + count,
+                            [](double v) { return v == 7.0; }));
+}
+
+TEST(VoiceprintEmpty, EmptyWorkMemoryDoesNothing)
+{
+    CWorkMemory empty;
+    computeVoiceprintFrame(empty, 0, 0.001);
+    analyzeFirstFrame(empty, 0.001);
+    finishVoiceprint(empty);
+    EXPECT_EQ(empty.m_stdDb.get(), nullptr);
+}
+
+}  // namespace
