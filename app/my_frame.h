@@ -31,6 +31,9 @@ public:
     ~MyFrame() override;
 
     void InitAfterShow();
+    // Shows the analysis span as a waveform above and the restored spectrum of
+    // its first frame below; run whenever the sound or its span has changed.
+    void ShowAnalysisData();
 
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);

@@ -31,6 +31,8 @@ myCanvasPanel::myCanvasPanel(wxWindow* parent, IProcChangeRangeListener* listene
 
 void myCanvasPanel::NewWhiteBitmap(int width, int height)
 {
+    // The pixels a play-position line covered belong to the picture that goes.
+    ForgetPlayLine();
     // A zero-sized bitmap is invalid; a panel not laid out yet still gets one pixel.
     m_camvasBitmap = std::make_unique<wxBitmap>(std::max(width, 1), std::max(height, 1));
     CanvasDC dc(*m_camvasBitmap);
@@ -82,14 +84,14 @@ void myCanvasPanel::OnPaint(wxPaintEvent&)
 
 short SampleMax(const short* samples, int count)
 {
-    if (count <= 0)
+    if (!samples || count <= 0)
         return -1;
     return *std::max_element(samples, samples + count);
 }
 
 short SampleMin(const short* samples, int count)
 {
-    if (count <= 0)
+    if (!samples || count <= 0)
         return -1;
     return *std::min_element(samples, samples + count);
 }

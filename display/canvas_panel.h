@@ -111,6 +111,11 @@ private:
     void OnMouse(wxMouseEvent& event);
 
     void NewWhiteBitmap(int width, int height);
+    void PaintVoiceprint(wxImage& image, int x0, int y0, int pw, int ph, int lowHz,
+                         int highHz) const;
+    void DrawFreqLabels(int x0, int y0, int ph, int lowHz, int highHz);
+    void RestoreSelectionMark(wxImage& image);
+    void ForgetPlayLine();
 
     wxDECLARE_EVENT_TABLE();
 };

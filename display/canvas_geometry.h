@@ -1,0 +1,31 @@
+#ifndef KOEVRA_DISPLAY_CANVAS_GEOMETRY_H
+#define KOEVRA_DISPLAY_CANVAS_GEOMETRY_H
+
+// Pixel arithmetic shared by the renderings and the overlays.
+
+// A coordinate this far outside a bitmap is as invisible as any further out.
+constexpr int kFarPixel = 1 << 20;
+
+// v truncated toward zero and held within -limit ... limit. NaN, which only a
+// value off every scale produces, counts as +limit. Keeps the conversion of
+// an extreme or undefined value to int defined.
+int TruncWithin(double v, int limit);
+
+// A pixel coordinate computed in floating point, truncated toward zero.
+inline int TruncPixel(double v)
+{
+    return TruncWithin(v, kFarPixel);
+}
+
+// The row, before truncation, of v on a vertical scale that shows `top` on
+// row y0 and `bottom` on row y0 + ph. A scale without extent (top equal to
+// bottom) has no place for anything but its one value and puts every value on
+// the middle row y0 + ph / 2.
+double ScaleRow(double v, double bottom, double top, int y0, int ph);
+
+// Columns of the voiceprint image in a plot pw wide: as many as the frames'
+// share of the frames' samples (F * shift) and twice the bins of a frame,
+// truncated; 0 when there is nothing to show.
+int VoiceprintDrawWidth(int frames, int shift, int bins, int pw);
+
+#endif

@@ -1,0 +1,23 @@
+#ifndef KOEVRA_DISPLAY_CANVAS_STYLE_H
+#define KOEVRA_DISPLAY_CANVAS_STYLE_H
+
+#include <wx/colour.h>
+#include <wx/pen.h>
+
+class wxDC;
+
+// The colours and the one font of everything the panels write and draw.
+
+// A colour of the toolkit's own colour database. Constructing wxColour from a
+// name asks the platform first, and GTK knows several of the names with other
+// values (its CORAL, for one, is not the database's 255, 127, 0).
+wxColour NamedColour(const char* name);
+
+// A solid pen of a named colour.
+wxPen NamedPen(const char* name, int width);
+
+// Prepares the context for text: the 8-point default font in the named
+// colour, on a transparent background.
+void UseLabelStyle(wxDC& dc, const char* colourName);
+
+#endif

@@ -1,0 +1,113 @@
+// The voiceprint image: the level matrix over frames (columns) and bins
+// (rows), interpolated bilinearly between the nearest frames and bins and
+// painted pixel by pixel into one image of the bitmap.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "canvas_geometry.h"
+#include "canvas_panel.h"
+#include "pseudo_color.h"
+
+namespace {
+
+// Where a column or a row of the picture samples the matrix: `frac` of the
+// way from index `first` to its neighbour `second`.
+struct Tap
+{
+    int first;
+    int second;
+    double frac;
+};
+
+Tap TapAt(double position, int count)
+{
+    const int first = std::clamp(TruncWithin(position, count), 0, count - 1);
+    return {first, std::min(first + 1, count - 1), position - first};
+}
+
+double Interpolate(const double* matrix, int bins, const Tap& frame, const Tap& bin)
+{
+    const auto at = [&](int f, int k) { return matrix[static_cast<std::size_t>(f) * bins + k]; };
+    return (1 - frame.frac) * ((1 - bin.frac) * at(frame.first, bin.first) +
+                               bin.frac * at(frame.first, bin.second)) +
+           frame.frac * ((1 - bin.frac) * at(frame.second, bin.first) +
+                         bin.frac * at(frame.second, bin.second));
+}
+
+// The grey level of a value between the power bounds: white at or above the
+// upper one, black at or below the lower one, and black for a value that is
+// not a number. Equal bounds leave only the two extremes.
+int LevelOf(double v, double low, double high)
+{
+    if (high == low)
+        return v > high ? 255 : 0;
+    const double level = (v - low) * 255 / (high - low);
+    if (level > 255)
+        return 255;
+    if (!(level >= 0))
+        return 0;
+    return static_cast<int>(level);
+}
+
+} // namespace
+
+void myCanvasPanel::DrawVoiceprint(int x0, int y0, int pw, int ph)
+{
+    int lo = m_freqLow;
+    int hi = m_freqHigh;
+    if (lo >= hi || !m_camvasBitmap)
+        return;
+    hi = std::min(hi, m_sampleRate / 2);
+    lo = std::max(lo, 0);
+    if (!m_vpData)
+        return;
+    wxImage image = m_camvasBitmap->ConvertToImage();
+    PaintVoiceprint(image, x0, y0, pw, ph, lo, hi);
+    m_camvasBitmap = std::make_unique<wxBitmap>(image);
+    DrawFreqLabels(x0, y0, ph, lo, hi);
+}
+
+void myCanvasPanel::PaintVoiceprint(wxImage& image, int x0, int y0, int pw, int ph, int lowHz,
+                                    int highHz) const
+{
+    const int frames = m_vpFrames;
+    const int bins = m_vpBins;
+    const int drawWidth = VoiceprintDrawWidth(frames, m_frameShift, bins, pw);
+    if (drawWidth <= 0 || ph <= 0 || bins <= 0 || m_sampleRate <= 0 || highHz <= lowHz)
+        return;
+
+    std::vector<Tap> columns(drawWidth);
+    const double framesPerColumn = static_cast<double>(frames) / drawWidth;
+    for (int i = 0; i < drawWidth; ++i)
+        columns[i] = TapAt(i * framesPerColumn, frames);
+    std::vector<Tap> rows(ph);
+    const double hzPerBin = m_sampleRate * 0.5 / bins;
+    const double binsPerRow = (static_cast<double>(highHz - lowHz) / ph) / hzPerBin;
+    const double firstBin = lowHz / hzPerBin;
+    for (int j = 0; j < ph; ++j)
+        rows[j] = TapAt(j * binsPerRow + firstBin, bins);
+
+    // The image is centred in the plot; row 0, the lowest frequency, is the
+    // plot's bottom row.
+    const int left = x0 + (pw - drawWidth) / 2;
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    unsigned char* const data = image.GetData();
+    for (int i = 0; i < drawWidth; ++i) {
+        const int x = left + i;
+        if (x < 0 || x >= width)
+            continue;
+        for (int j = 0; j < ph; ++j) {
+            const int y = y0 + ph - j;
+            if (y < 0 || y >= height)
+                continue;
+            const double v = Interpolate(m_vpData, bins, columns[i], rows[j]);
+            const CPseudoColor colour(LevelOf(v, m_powerLow, m_powerHigh));
+            unsigned char* const pixel = data + (static_cast<std::size_t>(y) * width + x) * 3;
+            pixel[0] = colour.GetRed();
+            pixel[1] = colour.GetGreen();
+            pixel[2] = colour.GetBlue();
+        }
+    }
+}
