@@ -1,6 +1,8 @@
 // Feeding both drawing panels from the sound and its analysis span.
 #include "my_frame.h"
 
+#include <wx/log.h>
+
 #include <climits>
 
 #include "canvas_geometry.h"

@@ -2,6 +2,8 @@
 // end of a recording shares with it.
 #include "my_frame.h"
 
+#include <wx/log.h>
+
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 

@@ -1,6 +1,8 @@
 // Pitch extraction over the shown voiceprint and its overlay.
 #include "my_frame.h"
 
+#include <wx/log.h>
+
 #include "canvas_panel.h"
 #include "pitch.h"
 #include "wav_para.h"

@@ -1,6 +1,8 @@
 // Playing the play range of the waveform panel, with the play-position line.
 #include "my_frame.h"
 
+#include <wx/log.h>
+
 #include <vector>
 
 #include <wx/sound.h>

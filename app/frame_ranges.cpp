@@ -1,6 +1,8 @@
 // Moving the frequency and power bounds of the voiceprint display.
 #include "my_frame.h"
 
+#include <wx/log.h>
+
 #include "canvas_panel.h"
 #include "wav_para.h"
 #include "work_memory.h"

@@ -2,6 +2,8 @@
 // full voiceprint run: span, sensitivity and variant.
 #include "my_frame.h"
 
+#include <wx/log.h>
+
 #include <cmath>
 
 #include "canvas_panel.h"

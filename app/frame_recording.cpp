@@ -2,6 +2,8 @@
 // the time it was recorded.
 #include "my_frame.h"
 
+#include <wx/log.h>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/datetime.h>

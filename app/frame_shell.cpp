@@ -1,6 +1,8 @@
 // The shell's own commands: quit, about and redraw.
 #include "my_frame.h"
 
+#include <wx/log.h>
+
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 

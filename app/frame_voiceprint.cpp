@@ -2,6 +2,9 @@
 // progress dialog; the frame turns the results into the picture and plays.
 #include "my_frame.h"
 
+#include <wx/log.h>
+
+#include <wx/app.h>
 #include <wx/progdlg.h>
 
 #include "canvas_panel.h"

@@ -2,6 +2,8 @@
 
 #include "ids.h"
 #include "my_frame.h"
+
+#include <wx/log.h>
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
