@@ -1,5 +1,6 @@
 #include "lbox_logger.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include <wx/listbox.h>
@@ -58,6 +59,9 @@ void LboxLogger::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogR
 
 void LboxLogger::DoLogText(const wxString& line)
 {
+    // Each line also goes to standard error, so a session can be followed, and
+    // checked by a script, from the terminal that started the program.
+    std::fprintf(stderr, "%s\n", line.utf8_str().data());
     m_listBox->Append(line);
     m_listBox->SetFirstItem(static_cast<int>(m_listBox->GetCount()) - 1);
 }

@@ -6,8 +6,9 @@
 class wxListBox;
 
 // Log target that turns every log record into a time-stamped line of a list
-// box, keeping the newest line in view. Trace records go on to the target that
-// was active before, so debugging output never clutters the user's list.
+// box, keeping the newest line in view, and copies the line to standard error.
+// Trace records go on to the target that was active before, so debugging
+// output never clutters the user's list.
 class LboxLogger : public wxLog
 {
 public:

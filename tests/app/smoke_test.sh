@@ -26,7 +26,7 @@ if kill -0 "$pid" 2>/dev/null; then
 fi
 wait "$pid"
 rc=$?
-noise='Gtk-WARNING|Gdk-WARNING|GLib-GIO|dbind-WARNING|at-spi|Fontconfig'
+noise='Gtk-WARNING|Gdk-WARNING|GLib-GIO|dbind-WARNING|at-spi|Fontconfig|^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]: '
 if grep -v -E "$noise" "$err" | grep -q .; then
   echo "unexpected output on stderr:"; cat "$err"; exit 1
 fi
