@@ -59,7 +59,7 @@ shot=$work/shot.png
 import -window root "$shot"
 coral=$(convert "$shot" -fill black +opaque "rgb(255,127,0)" -fill white -opaque "rgb(255,127,0)" \
         -format "%[fx:round(mean*w*h)]" info:)
-[[ "$coral" -gt 50 ]] || echo "no pitch curve yet"
+[[ "$coral" -gt 50 ]] || fail "no pitch curve on the voiceprint ($coral coral pixels)"
 if [[ -n "$screenshot" ]]; then
   eval "$(xdotool getwindowgeometry --shell "$window")"
   convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot"
