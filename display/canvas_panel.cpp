@@ -7,10 +7,35 @@
 
 #include "canvas_dc.h"
 #include "change_range_listener.h"
+#include "context_menu.h"
+
+using Listener = IProcChangeRangeListener;
 
 wxBEGIN_EVENT_TABLE(myCanvasPanel, wxPanel)
     EVT_PAINT(myCanvasPanel::OnPaint)
     EVT_MOUSE_EVENTS(myCanvasPanel::OnMouse)
+    EVT_MENU(ID_MENU_PLAY, myCanvasPanel::OnMenu<&Listener::ProcPlay>)
+    EVT_MENU(ID_MENU_STOP, myCanvasPanel::OnMenu<&Listener::ProcStop>)
+    EVT_MENU(ID_MENU_REDRAW, myCanvasPanel::OnMenu<&Listener::ProcRedraw>)
+    EVT_MENU(ID_MENU_VOICEPRINT, myCanvasPanel::OnMenu<&Listener::ProcVoiceprint>)
+    EVT_MENU(ID_MENU_FREQ_UPPER_UP, myCanvasPanel::OnMenu<&Listener::ProcFreqUpperUp>)
+    EVT_MENU(ID_MENU_FREQ_UPPER_DOWN, myCanvasPanel::OnMenu<&Listener::ProcFreqUpperDown>)
+    EVT_MENU(ID_MENU_FREQ_LOWER_UP, myCanvasPanel::OnMenu<&Listener::ProcFreqLowerUp>)
+    EVT_MENU(ID_MENU_FREQ_LOWER_DOWN, myCanvasPanel::OnMenu<&Listener::ProcFreqLowerDown>)
+    EVT_MENU(ID_MENU_FREQ_RANGE_RESET, myCanvasPanel::OnMenu<&Listener::ProcFreqRangeReset>)
+    EVT_MENU(ID_MENU_POWER_UPPER_UP, myCanvasPanel::OnMenu<&Listener::ProcPowerUpperUp>)
+    EVT_MENU(ID_MENU_POWER_UPPER_DOWN, myCanvasPanel::OnMenu<&Listener::ProcPowerUpperDown>)
+    EVT_MENU(ID_MENU_POWER_LOWER_UP, myCanvasPanel::OnMenu<&Listener::ProcPowerLowerUp>)
+    EVT_MENU(ID_MENU_POWER_LOWER_DOWN, myCanvasPanel::OnMenu<&Listener::ProcPowerLowerDown>)
+    EVT_MENU(ID_MENU_POWER_RANGE_RESET, myCanvasPanel::OnMenu<&Listener::ProcPowerRangeReset>)
+    EVT_MENU(ID_MENU_SENSITIVITY_UP, myCanvasPanel::OnMenu<&Listener::ProcSensitivityUp>)
+    EVT_MENU(ID_MENU_SENSITIVITY_DOWN, myCanvasPanel::OnMenu<&Listener::ProcSensitivityDown>)
+    EVT_MENU(ID_MENU_SENSITIVITY_RESET, myCanvasPanel::OnMenu<&Listener::ProcSensitivityReset>)
+    EVT_MENU(ID_MENU_SHOW_STANDARD, myCanvasPanel::OnMenu<&Listener::ProcShowStandard>)
+    EVT_MENU(ID_MENU_SHOW_RESTORED, myCanvasPanel::OnMenu<&Listener::ProcShowRestored>)
+    EVT_MENU(ID_MENU_SET_RANGE, myCanvasPanel::OnMenu<&Listener::ProcSetRange>)
+    EVT_MENU(ID_MENU_RESET_RANGE, myCanvasPanel::OnMenu<&Listener::ProcResetRange>)
+    EVT_MENU(ID_MENU_PITCH, myCanvasPanel::OnMenu<&Listener::ProcPitch>)
 wxEND_EVENT_TABLE()
 
 myCanvasPanel::myCanvasPanel(wxWindow* parent, IProcChangeRangeListener* listener)

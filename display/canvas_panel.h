@@ -2,12 +2,15 @@
 #define KOEVRA_DISPLAY_CANVAS_PANEL_H
 
 #include <memory>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/panel.h>
 
-class IProcChangeRangeListener;
+#include "change_range_listener.h"
+
+class wxMenu;
 class wxMouseEvent;
 class wxPaintEvent;
 
@@ -55,6 +58,10 @@ public:
     void PopupWaveMenu(int x, int y);
     void PopupSpectrumMenu(int x, int y);
     void PopupVoiceprintMenu(int x, int y);
+    // The context menus for a press at (x, y), as the Popup functions show them.
+    std::unique_ptr<wxMenu> BuildWaveMenu() const;
+    std::unique_ptr<wxMenu> BuildSpectrumMenu(int x) const;
+    std::unique_ptr<wxMenu> BuildVoiceprintMenu(int x, int y) const;
 
     // The bitmap the panel paints, or null before it is first built.
     const wxBitmap* GetCanvasBitmap() const { return m_camvasBitmap.get(); }
@@ -109,6 +116,19 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
+    void OnLeftDown(const wxPoint& point);
+    void OnLeftUp(const wxPoint& point);
+    void OnDrag(const wxPoint& point);
+    bool SelectDraggedRange();
+
+    // The handler of one context-menu command: the main window carries it out.
+    template <void (IProcChangeRangeListener::*Operation)()>
+    void OnMenu(wxCommandEvent&)
+    {
+        PassOn(Operation);
+    }
+    void PassOn(void (IProcChangeRangeListener::*operation)());
+    std::unique_ptr<wxMenu> ContextMenuOf(const std::vector<int>& ids) const;
 
     void NewWhiteBitmap(int width, int height);
     void PaintVoiceprint(wxImage& image, int x0, int y0, int pw, int ph, int lowHz,
