@@ -147,7 +147,7 @@ bool present(const double* a, const double* b, const double* c, const double* d)
     return a != nullptr && b != nullptr && c != nullptr && d != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void toDecibelPair(double* std, double* stdDb, double* rest, double* restDb, int count)
 {
@@ -171,7 +171,8 @@ void toAlignedDecibels(const double* std, double* stdDb, const double* rest, dou
                        int rows, int cols)
 {
     const long long count = static_cast<long long>(rows) * cols;
-    if (!present(std, stdDb, rest, restDb) || rows <= 0 || cols <= 0 || count > std::numeric_limits<int>::max())
+    if (!present(std, stdDb, rest, restDb) || rows <= 0 || cols <= 0 ||
+        count > std::numeric_limits<int>::max())
         return;
     const LevelScale s = scan(std, rest, static_cast<int>(count));
     for (int f = 0; f < rows; ++f) {

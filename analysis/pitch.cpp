@@ -22,7 +22,10 @@ double amplitude(double db) { return std::pow(10.0, db / 20); }
 
 // (int)(hz / binHz) for a positive bin width, capped so the conversion is
 // always defined.
-int binOf(double hz, double binHz) { return static_cast<int>(std::min(hz / binHz, double{INT_MAX})); }
+int binOf(double hz, double binHz)
+{
+    return static_cast<int>(std::min(hz / binHz, double{INT_MAX}));
+}
 
 // Index of the first largest value in [from, to), or -1 for an empty range.
 int firstMaximum(const double* v, int from, int to)
@@ -48,11 +51,11 @@ struct Geometry
 {
     double binHz;
     int half;
-    int lo;         // bin of 100 Hz
-    int hi1;        // bin of 500 Hz, at most half
-    int hi2;        // bin of 8000 Hz, at most half
-    double top;     // 2000 Hz in bins
-    int noiseFrom;  // bin of 6000 Hz
+    int lo;        // bin of 100 Hz
+    int hi1;       // bin of 500 Hz, at most half
+    int hi2;       // bin of 8000 Hz, at most half
+    double top;    // 2000 Hz in bins
+    int noiseFrom; // bin of 6000 Hz
 };
 
 Geometry geometryAt(int sampleRate, int frameLen)
@@ -170,7 +173,7 @@ void normaliseLevels(double* level, int frames)
         level[f] = lmax > lmin ? kLevelTop * (level[f] - lmin) / (lmax - lmin) : 0.0;
 }
 
-}  // namespace
+} // namespace
 
 void computePitchTracks(CWorkMemory& w, int sampleRate, int displayMode)
 {

@@ -12,7 +12,7 @@ std::uint32_t low32(long long value) { return static_cast<std::uint32_t>(value);
 
 void putId(unsigned char* bytes, const char* id) { std::memcpy(bytes, id, 4); }
 
-}  // namespace
+} // namespace
 
 std::size_t waveImageSize(int count)
 {

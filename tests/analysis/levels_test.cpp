@@ -49,7 +49,7 @@ TEST(ToDecibelPair, StandardMaximumOfAtMostOneGivesZeroRestoredLevels)
         for (int i = 0; i < p.count(); ++i)
             EXPECT_NEAR(p.stdDb[i], expected.stdDb[i], 1e-9);
         EXPECT_NEAR(p.stdDb[1], -20.0, 1e-12);
-        EXPECT_NEAR(p.stdDb[2], -60.0, 1e-12);  // the floor: smallest positive level
+        EXPECT_NEAR(p.stdDb[2], -60.0, 1e-12); // the floor: smallest positive level
     }
 }
 
@@ -62,10 +62,10 @@ TEST(ToDecibelPair, RestoredLevelsAreLinearInPower)
     EXPECT_NEAR(p.restDb[0], 0.0, 1e-12);
     EXPECT_NEAR(p.restDb[1], -60.0, 1e-9);
     EXPECT_NEAR(p.restDb[2], -90.0, 1e-9);
-    EXPECT_NEAR(p.restDb[3], -90.0, 1e-9);  // floor
-    EXPECT_NEAR(p.restDb[4], -90.0, 1e-9);  // silence mark: floor
+    EXPECT_NEAR(p.restDb[3], -90.0, 1e-9); // floor
+    EXPECT_NEAR(p.restDb[4], -90.0, 1e-9); // silence mark: floor
     EXPECT_NEAR(p.stdDb[1], -60.0, 1e-9);
-    EXPECT_NEAR(p.stdDb[3], -120.0, 1e-9);  // floor
+    EXPECT_NEAR(p.stdDb[3], -120.0, 1e-9); // floor
     EXPECT_NEAR(p.rest[0], 1.0, 1e-15);
     EXPECT_NEAR(p.rest[1], 1e-3, 1e-15);
     EXPECT_EQ(p.rest[3], 0.0);
@@ -127,7 +127,7 @@ TEST(ToAlignedDecibels, GivesTheLevelsOfTheTwoSteps)
         r[i] = kind(random) == 0 ? -1.0 : std::pow(10.0, exponent(random));
     }
     for (int c = 0; c < cols; ++c)
-        r[2 * cols + c] = -1.0;  // a silent row
+        r[2 * cols + c] = -1.0; // a silent row
     LevelArrays twoSteps(s, r);
     twoSteps.convert();
     alignRestoredLevels(twoSteps.stdDb.data(), twoSteps.restDb.data(), rows, cols);
@@ -151,10 +151,10 @@ TEST(ToAlignedDecibels, LeavesThePowersAlone)
 TEST(AlignRestoredLevels, LowersARowTenDecibelsTooHighAndClips)
 {
     const int cols = 5;
-    const std::vector<double> stdDb = {-1, -20, -30, -40, -50,  // row 0: mean -35
+    const std::vector<double> stdDb = {-1, -20, -30, -40, -50, // row 0: mean -35
                                        -7, -10, -10, -10, -10};
     std::vector<double> restDb = {-99, -15, -25, -35, -25,  // mean -25: 10 dB above
-                                  -99, 5, -5, -25, -15};     // mean -10: 0 dB above
+                                  -99, 5,   -5,  -25, -15}; // mean -10: 0 dB above
     std::vector<double> expected = restDb;
     alignRestoredLevels(stdDb.data(), restDb.data(), 2, cols);
     ref::alignRestoredLevels(stdDb.data(), expected.data(), 2, cols);
@@ -168,9 +168,9 @@ TEST(AlignRestoredLevels, LowersARowTenDecibelsTooHighAndClips)
 TEST(AlignRestoredLevels, ClipsToZero)
 {
     const std::vector<double> stdDb = {0, -10, -10};
-    std::vector<double> restDb = {3, 30, -10};  // mean 10: 20 dB above
+    std::vector<double> restDb = {3, 30, -10}; // mean 10: 20 dB above
     alignRestoredLevels(stdDb.data(), restDb.data(), 1, 3);
     EXPECT_EQ(restDb, (std::vector<double>{3, 0, -30}));
 }
 
-}  // namespace
+} // namespace
