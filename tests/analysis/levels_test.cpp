@@ -12,17 +12,21 @@ namespace {
 
 struct LevelArrays
 {
-    std::vector<double> std, stdDb, rest, restDb;
+    std::vector<double> stdPower, stdDb, restPower, restDb;
     explicit LevelArrays(std::vector<double> s, std::vector<double> r)
-        : std(std::move(s)), stdDb(std.size(), 99.0), rest(std::move(r)), restDb(rest.size(), 99.0)
+        : stdPower(std::move(s)), stdDb(stdPower.size(), 99.0), restPower(std::move(r)),
+          restDb(restPower.size(), 99.0)
     {
     }
-    void convert() { toDecibelPair(std.data(), stdDb.data(), rest.data(), restDb.data(), count()); }
+    void convert()
+    {
+        toDecibelPair(stdPower.data(), stdDb.data(), restPower.data(), restDb.data(), count());
+    }
     void convertByReference()
     {
-        ref::toDecibelPair(std.data(), stdDb.data(), rest.data(), restDb.data(), count());
+        ref::toDecibelPair(stdPower.data(), stdDb.data(), restPower.data(), restDb.data(), count());
     }
-    int count() const { return static_cast<int>(std.size()); }
+    int count() const { return static_cast<int>(stdPower.size()); }
 };
 
 TEST(ToDecibelPair, AllZeroStandardFallsBackToOne)
@@ -45,7 +49,7 @@ TEST(ToDecibelPair, StandardMaximumOfAtMostOneGivesZeroRestoredLevels)
         expected.convertByReference();
         for (double db : p.restDb)
             EXPECT_EQ(db, 0.0) << "M " << M;
-        EXPECT_EQ(p.rest, expected.rest) << "M " << M;
+        EXPECT_EQ(p.restPower, expected.restPower) << "M " << M;
         for (int i = 0; i < p.count(); ++i)
             EXPECT_NEAR(p.stdDb[i], expected.stdDb[i], 1e-9);
         EXPECT_NEAR(p.stdDb[1], -20.0, 1e-12);
@@ -55,7 +59,7 @@ TEST(ToDecibelPair, StandardMaximumOfAtMostOneGivesZeroRestoredLevels)
 
 TEST(ToDecibelPair, RestoredLevelsAreLinearInPower)
 {
-    // M = 1e6, 20 log10 M = 120 dB: restDb = 120 (rest / G - 1) for positive
+    // M = 1e6, 20 log10 M = 120 dB: restDb = 120 (restPower / G - 1) for positive
     // values.
     LevelArrays p({1e6, 1e3, 1, 0, 0}, {8, 4, 2, 0, -1});
     p.convert();
@@ -66,10 +70,10 @@ TEST(ToDecibelPair, RestoredLevelsAreLinearInPower)
     EXPECT_NEAR(p.restDb[4], -90.0, 1e-9); // silence mark: floor
     EXPECT_NEAR(p.stdDb[1], -60.0, 1e-9);
     EXPECT_NEAR(p.stdDb[3], -120.0, 1e-9); // floor
-    EXPECT_NEAR(p.rest[0], 1.0, 1e-15);
-    EXPECT_NEAR(p.rest[1], 1e-3, 1e-15);
-    EXPECT_EQ(p.rest[3], 0.0);
-    EXPECT_EQ(p.rest[4], -1.0);
+    EXPECT_NEAR(p.restPower[0], 1.0, 1e-15);
+    EXPECT_NEAR(p.restPower[1], 1e-3, 1e-15);
+    EXPECT_EQ(p.restPower[3], 0.0);
+    EXPECT_EQ(p.restPower[4], -1.0);
 }
 
 TEST(ToDecibelPair, MatchesTheReferenceOnRandomPowers)
@@ -88,10 +92,10 @@ TEST(ToDecibelPair, MatchesTheReferenceOnRandomPowers)
     p.convert();
     expected.convertByReference();
     for (int i = 0; i < count; ++i) {
-        ASSERT_NEAR(p.std[i], expected.std[i], 1e-15 * expected.std[i]) << i;
+        ASSERT_NEAR(p.stdPower[i], expected.stdPower[i], 1e-15 * expected.stdPower[i]) << i;
         ASSERT_NEAR(p.stdDb[i], expected.stdDb[i], 1e-9) << i;
         ASSERT_NEAR(p.restDb[i], expected.restDb[i], 1e-9) << i;
-        ASSERT_NEAR(p.rest[i], expected.rest[i], 1e-12) << i;
+        ASSERT_NEAR(p.restPower[i], expected.restPower[i], 1e-12) << i;
     }
 }
 
