@@ -39,10 +39,10 @@ void rotate(T xr, T xi, T c, T s, T& yr, T& yi)
 template <bool Inverse, class T>
 void combine4(T* ar, T* ai, T* br, T* bi, T* cr, T* ci, T* dr, T* di)
 {
-    const T sr = *ar + *br, si = *ai + *bi;  // a + v
-    const T tr = *ar - *br, ti = *ai - *bi;  // a - v
-    const T ur = *cr + *dr, ui = *ci + *di;  // u + w
-    const T vr = *cr - *dr, vi = *ci - *di;  // u - w
+    const T sr = *ar + *br, si = *ai + *bi; // a + v
+    const T tr = *ar - *br, ti = *ai - *bi; // a - v
+    const T ur = *cr + *dr, ui = *ci + *di; // u + w
+    const T vr = *cr - *dr, vi = *ci - *di; // u - w
     *ar = sr + ur;
     *ai = si + ui;
     *cr = sr - ur;
@@ -106,11 +106,12 @@ void radix4Stage(double* re, double* im, int n, int k, const Twiddles& t)
         for (int j = 0; j < k; j += 2) {
             Pair ar = loadPair(r + j), ai = loadPair(m + j);
             Pair br, bi, cr, ci, dr, di;
-            rotate<Inverse>(loadPair(r + j + k), loadPair(m + j + k), loadPair(t.c2 + j), loadPair(t.s2 + j), br, bi);
-            rotate<Inverse>(loadPair(r + j + 2 * k), loadPair(m + j + 2 * k), loadPair(t.c1 + j), loadPair(t.s1 + j),
-                            cr, ci);
-            rotate<Inverse>(loadPair(r + j + 3 * k), loadPair(m + j + 3 * k), loadPair(t.c3 + j), loadPair(t.s3 + j),
-                            dr, di);
+            rotate<Inverse>(loadPair(r + j + k), loadPair(m + j + k), loadPair(t.c2 + j),
+                            loadPair(t.s2 + j), br, bi);
+            rotate<Inverse>(loadPair(r + j + 2 * k), loadPair(m + j + 2 * k), loadPair(t.c1 + j),
+                            loadPair(t.s1 + j), cr, ci);
+            rotate<Inverse>(loadPair(r + j + 3 * k), loadPair(m + j + 3 * k), loadPair(t.c3 + j),
+                            loadPair(t.s3 + j), dr, di);
             combine4<Inverse>(&ar, &ai, &br, &bi, &cr, &ci, &dr, &di);
             storePair(r + j, ar);
             storePair(m + j, ai);
@@ -124,7 +125,7 @@ void radix4Stage(double* re, double* im, int n, int k, const Twiddles& t)
     }
 }
 
-}  // namespace
+} // namespace
 
 FftPlan::FftPlan(int n) : m_n(n), m_sine(n + n / 4), m_bitReverse(n)
 {

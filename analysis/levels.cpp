@@ -33,24 +33,24 @@ double scaledRest(double r, const LevelScale& s) { return s.L * r / s.G; }
 
 // The smallest positive q, for the case where the smallest positive r gives
 // q = 0 (its product underflowed): search the values themselves.
-double smallestPositiveQ(const double* rest, int count, const LevelScale& s)
+double smallestPositiveQ(const double* restPower, int count, const LevelScale& s)
 {
     double smallest = kNoValue;
     for (int i = 0; i < count; ++i) {
-        const double q = rest[i] > 0 ? scaledRest(rest[i], s) : 0.0;
+        const double q = restPower[i] > 0 ? scaledRest(restPower[i], s) : 0.0;
         if (q > 0 && q < smallest)
             smallest = q;
     }
     return smallest;
 }
 
-LevelScale scan(const double* std, const double* rest, int count)
+LevelScale scan(const double* stdPower, const double* restPower, int count)
 {
     const Pair zero = {0.0, 0.0}, none = {kNoValue, kNoValue};
     Pair stdMax = zero, restMax = zero, stdMin = none, restMin = none;
     int i = 0;
     for (; i + 2 <= count; i += 2) {
-        const Pair v = loadPair(std + i), r = loadPair(rest + i);
+        const Pair v = loadPair(stdPower + i), r = loadPair(restPower + i);
         stdMax = maxPair(stdMax, v);
         stdMin = minPair(stdMin, v > zero ? v : none);
         restMax = maxPair(restMax, r);
@@ -62,7 +62,7 @@ LevelScale scan(const double* std, const double* rest, int count)
     double smallestStd = std::min(stdMin[0], stdMin[1]);
     double smallestRest = std::min(restMin[0], restMin[1]);
     for (; i < count; ++i) {
-        const double v = std[i], r = rest[i];
+        const double v = stdPower[i], r = restPower[i];
         s.M = std::max(s.M, v);
         if (v > 0 && v < smallestStd)
             smallestStd = v;
@@ -84,41 +84,41 @@ LevelScale scan(const double* std, const double* rest, int count)
         s.qmax = scaledRest(s.G, s);
         double qmin = scaledRest(smallestRest, s);
         if (!(qmin > 0))
-            qmin = smallestPositiveQ(rest, count, s);
+            qmin = smallestPositiveQ(restPower, count, s);
         if (qmin < kNoValue)
             s.restFloorDb = kDbPerNeper * (qmin - s.qmax);
     }
     return s;
 }
 
-void convert(const LevelScale& s, double* std, double* stdDb, double* rest, double* restDb,
-             std::size_t begin, std::size_t end)
+void convert(const LevelScale& s, double* stdPower, double* stdDb, double* restPower,
+             double* restDb, std::size_t begin, std::size_t end)
 {
     for (std::size_t i = begin; i < end; ++i) {
-        const double v = std[i] / s.M;
-        std[i] = v;
+        const double v = stdPower[i] / s.M;
+        stdPower[i] = v;
         stdDb[i] = v > 0 ? kDbPerNeper * std::log(v) : s.stdFloorDb;
         restDb[i] = s.restFloorDb;
-        if (rest[i] > 0) {
-            const double q = scaledRest(rest[i], s);
+        if (restPower[i] > 0) {
+            const double q = scaledRest(restPower[i], s);
             if (q > 0) {
                 restDb[i] = kDbPerNeper * (q - s.qmax);
-                rest[i] = std::exp(q - s.qmax);
+                restPower[i] = std::exp(q - s.qmax);
             } else {
-                rest[i] = q;
+                restPower[i] = q;
             }
         }
     }
 }
 
 // The levels only: the power arrays are read, not rewritten.
-void convertLevels(const LevelScale& s, const double* std, double* stdDb, const double* rest,
-                   double* restDb, std::size_t begin, std::size_t end)
+void convertLevels(const LevelScale& s, const double* stdPower, double* stdDb,
+                   const double* restPower, double* restDb, std::size_t begin, std::size_t end)
 {
     for (std::size_t i = begin; i < end; ++i) {
-        const double v = std[i] / s.M;
+        const double v = stdPower[i] / s.M;
         stdDb[i] = v > 0 ? kDbPerNeper * std::log(v) : s.stdFloorDb;
-        const double q = rest[i] > 0 ? scaledRest(rest[i], s) : 0.0;
+        const double q = restPower[i] > 0 ? scaledRest(restPower[i], s) : 0.0;
         restDb[i] = q > 0 ? kDbPerNeper * (q - s.qmax) : s.restFloorDb;
     }
 }
@@ -147,13 +147,14 @@ bool present(const double* a, const double* b, const double* c, const double* d)
     return a != nullptr && b != nullptr && c != nullptr && d != nullptr;
 }
 
-}  // namespace
+} // namespace
 
-void toDecibelPair(double* std, double* stdDb, double* rest, double* restDb, int count)
+void toDecibelPair(double* stdPower, double* stdDb, double* restPower, double* restDb, int count)
 {
-    if (!present(std, stdDb, rest, restDb) || count <= 0)
+    if (!present(stdPower, stdDb, restPower, restDb) || count <= 0)
         return;
-    convert(scan(std, rest, count), std, stdDb, rest, restDb, 0, static_cast<std::size_t>(count));
+    convert(scan(stdPower, restPower, count), stdPower, stdDb, restPower, restDb, 0,
+            static_cast<std::size_t>(count));
 }
 
 void alignRestoredLevels(const double* stdDb, double* restDb, int rows, int cols)
@@ -167,16 +168,17 @@ void alignRestoredLevels(const double* stdDb, double* restDb, int rows, int cols
 }
 
 // Row by row, so each row is aligned while its levels are still in the cache.
-void toAlignedDecibels(const double* std, double* stdDb, const double* rest, double* restDb,
-                       int rows, int cols)
+void toAlignedDecibels(const double* stdPower, double* stdDb, const double* restPower,
+                       double* restDb, int rows, int cols)
 {
     const long long count = static_cast<long long>(rows) * cols;
-    if (!present(std, stdDb, rest, restDb) || rows <= 0 || cols <= 0 || count > std::numeric_limits<int>::max())
+    if (!present(stdPower, stdDb, restPower, restDb) || rows <= 0 || cols <= 0 ||
+        count > std::numeric_limits<int>::max())
         return;
-    const LevelScale s = scan(std, rest, static_cast<int>(count));
+    const LevelScale s = scan(stdPower, restPower, static_cast<int>(count));
     for (int f = 0; f < rows; ++f) {
         const std::size_t start = static_cast<std::size_t>(f) * cols;
-        convertLevels(s, std, stdDb, rest, restDb, start, start + cols);
+        convertLevels(s, stdPower, stdDb, restPower, restDb, start, start + cols);
         if (cols >= 2)
             alignRow(stdDb + start, restDb + start, cols);
     }

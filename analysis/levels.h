@@ -5,12 +5,12 @@
 // restored levels mapped onto the range of the standard ones, and the frame by
 // frame alignment of the restored levels with the standard ones.
 
-// std is divided by its maximum M in place and stdDb[i] = 20 log10 std[i]
-// (floor: the smallest positive value). The positive restored values are
-// mapped to exp(ln M * rest / max rest) and normalised to their maximum in
-// place; restDb holds their dB levels, floor alike. Does nothing when any array
-// is missing.
-void toDecibelPair(double* std, double* stdDb, double* rest, double* restDb, int count);
+// stdPower is divided by its maximum M in place and stdDb[i] = 20 log10 of it
+// (floor: the level of the smallest positive value). The positive restored
+// powers r are mapped to exp(ln M * r / max r) and normalised to their maximum
+// in place; restDb holds their levels, floor alike. Does nothing when any
+// array is missing.
+void toDecibelPair(double* stdPower, double* stdDb, double* restPower, double* restDb, int count);
 
 // Shifts every row of restDb (rows x cols) so that its mean over columns
 // 1 ... cols - 1 equals that of the same row of stdDb, then clips it to 0 dB.
@@ -21,7 +21,7 @@ void alignRestoredLevels(const double* stdDb, double* restDb, int rows, int cols
 // alignRestoredLevels, in one sweep over the rows. The power arrays are left
 // as they are: their normalised copies would only cost time, nothing reads
 // them afterwards.
-void toAlignedDecibels(const double* std, double* stdDb, const double* rest, double* restDb,
-                       int rows, int cols);
+void toAlignedDecibels(const double* stdPower, double* stdDb, const double* restPower,
+                       double* restDb, int rows, int cols);
 
 #endif

@@ -22,7 +22,10 @@ double amplitude(double db) { return std::pow(10.0, db / 20); }
 
 // (int)(hz / binHz) for a positive bin width, capped so the conversion is
 // always defined.
-int binOf(double hz, double binHz) { return static_cast<int>(std::min(hz / binHz, double{INT_MAX})); }
+int binOf(double hz, double binHz)
+{
+    return static_cast<int>(std::min(hz / binHz, double{INT_MAX}));
+}
 
 // Index of the first largest value in [from, to), or -1 for an empty range.
 int firstMaximum(const double* v, int from, int to)
@@ -48,11 +51,11 @@ struct Geometry
 {
     double binHz;
     int half;
-    int lo;         // bin of 100 Hz
-    int hi1;        // bin of 500 Hz, at most half
-    int hi2;        // bin of 8000 Hz, at most half
-    double top;     // 2000 Hz in bins
-    int noiseFrom;  // bin of 6000 Hz
+    int lo;        // bin of 100 Hz
+    int hi1;       // bin of 500 Hz, at most half
+    int hi2;       // bin of 8000 Hz, at most half
+    double top;    // 2000 Hz in bins
+    int noiseFrom; // bin of 6000 Hz
 };
 
 Geometry geometryAt(int sampleRate, int frameLen)
@@ -70,16 +73,17 @@ Geometry geometryAt(int sampleRate, int frameLen)
 
 // Sum of 10^(S/20) over the harmonics P, 2P, ... below half that rise above
 // the threshold, S being the largest standard level around each harmonic.
-double harmonicPower(const double* rest, const double* std, int P, int half, int displayMode)
+double harmonicPower(const double* restored, const double* standard, int P, int half,
+                     int displayMode)
 {
     const bool onRestored = displayMode == kDisplayRestored;
     const double threshold =
-        onRestored ? rest[P] - kRestoredHarmonicDrop : std[P] - kStandardHarmonicDrop;
+        onRestored ? restored[P] - kRestoredHarmonicDrop : standard[P] - kStandardHarmonicDrop;
     double sum = 0;
     for (int h = P; h < half; h += P) {
         double S = 0, R = 0;
-        neighbourhoodMax(std, h, half, S);
-        neighbourhoodMax(rest, h, half, R);
+        neighbourhoodMax(standard, h, half, S);
+        neighbourhoodMax(restored, h, half, R);
         if ((onRestored ? R : S) > threshold)
             sum += amplitude(S);
     }
@@ -88,13 +92,13 @@ double harmonicPower(const double* rest, const double* std, int P, int half, int
 
 void pitchOfFrame(CWorkMemory& w, int f, const Geometry& g, int displayMode)
 {
-    const double* const rest = w.m_restDb.get() + static_cast<std::size_t>(f) * g.half;
-    const double* const std = w.m_stdDb.get() + static_cast<std::size_t>(f) * g.half;
+    const double* const restored = w.m_restDb.get() + static_cast<std::size_t>(f) * g.half;
+    const double* const standard = w.m_stdDb.get() + static_cast<std::size_t>(f) * g.half;
 
-    int P = firstMaximum(rest, g.lo, g.hi1);
-    double K = P >= 0 ? rest[P] : kNothing;
+    int P = firstMaximum(restored, g.lo, g.hi1);
+    double K = P >= 0 ? restored[P] : kNothing;
     P = std::max(P, 0);
-    const int Q = firstMaximum(rest, g.lo, g.hi2);
+    const int Q = firstMaximum(restored, g.lo, g.hi2);
     if (Q > g.top) {
         P = 0;
         K = kNothing;
@@ -102,25 +106,25 @@ void pitchOfFrame(CWorkMemory& w, int f, const Geometry& g, int displayMode)
     // Down by octaves while the bin at half the frequency is nearly as strong.
     // Bin 0 ends the walk: halving it leads back to itself.
     for (int M = P / 2; M >= g.lo; M /= 2) {
-        if (!(rest[M] > K - kOctaveTolerance))
+        if (!(restored[M] > K - kOctaveTolerance))
             break;
-        K = rest[M];
+        K = restored[M];
         P = M;
         if (M == 0)
             break;
     }
     // A second harmonic above the top of the spectrum cannot confirm the pitch.
     double H = 0;
-    if (!neighbourhoodMax(rest, 2 * P, g.half, H) || H <= K - kOctaveTolerance)
+    if (!neighbourhoodMax(restored, 2 * P, g.half, H) || H <= K - kOctaveTolerance)
         return;
 
     w.m_pitchHz[f] = P * g.binHz;
-    w.m_pitchLevel[f] = std[P];
+    w.m_pitchLevel[f] = standard[P];
     if (P != 0)
-        w.m_harmonicPower[f] = harmonicPower(rest, std, P, g.half, displayMode);
+        w.m_harmonicPower[f] = harmonicPower(restored, standard, P, g.half, displayMode);
 
-    if (g.noiseFrom < g.half &&
-        std::any_of(rest + g.noiseFrom, rest + g.half, [](double v) { return v >= kNoiseLevel; })) {
+    if (g.noiseFrom < g.half && std::any_of(restored + g.noiseFrom, restored + g.half,
+                                            [](double v) { return v >= kNoiseLevel; })) {
         w.m_pitchHz[f] = 0;
         w.m_pitchLevel[f] = kNothing;
         w.m_harmonicPower[f] = kNothing;
@@ -133,10 +137,10 @@ void framePowers(CWorkMemory& w, int frames, int half)
 {
     double* const power = w.m_framePower.get();
     for (int f = 0; f < frames; ++f) {
-        const double* const std = w.m_stdDb.get() + static_cast<std::size_t>(f) * half;
+        const double* const standard = w.m_stdDb.get() + static_cast<std::size_t>(f) * half;
         double sum = 0;
         for (int k = 1; k < half; ++k)
-            sum += amplitude(std[k]);
+            sum += amplitude(standard[k]);
         power[f] = sum;
     }
     const double pmax = *std::max_element(power, power + frames);
@@ -170,7 +174,7 @@ void normaliseLevels(double* level, int frames)
         level[f] = lmax > lmin ? kLevelTop * (level[f] - lmin) / (lmax - lmin) : 0.0;
 }
 
-}  // namespace
+} // namespace
 
 void computePitchTracks(CWorkMemory& w, int sampleRate, int displayMode)
 {

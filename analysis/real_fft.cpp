@@ -7,7 +7,7 @@ namespace {
 struct Plans
 {
     const FftPlan* half;
-    const FftPlan* full;  // for its sine table: the twiddles e^(-2 pi i k / n)
+    const FftPlan* full; // for its sine table: the twiddles e^(-2 pi i k / n)
 };
 
 bool plansFor(int n, Plans& plans)
@@ -17,7 +17,7 @@ bool plansFor(int n, Plans& plans)
     return plans.half != nullptr && plans.full != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 // With Z the transform of the packed signal, E = (Z[k] + conj Z[h-k]) / 2 is
 // the spectrum of the even samples and O = (Z[k] - conj Z[h-k]) / 2i that of

@@ -165,7 +165,7 @@ void addBandPowers(const double* r, int N, int n, int first, int second, double*
     }
 }
 
-}  // namespace
+} // namespace
 
 void restoreFromSpectrum(const double* src, double* re, double* im, const double* power, int N,
                          int n, int bandHigh, int bandLow, double* out, double x)

@@ -82,7 +82,7 @@ double quadrantAngle(double re, double im)
     return im > 0 ? kHalfPi : -kHalfPi;
 }
 
-}  // namespace
+} // namespace
 
 void calcPowerPhase(const double* re, const double* im, double* power, double* phase, int n,
                     int& half)

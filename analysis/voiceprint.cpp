@@ -12,8 +12,8 @@ namespace {
 
 bool frameReady(const CWorkMemory& w, int i)
 {
-    return w.m_frameLen >= 8 && w.m_span && w.m_re && w.m_im && w.m_power && w.m_restored && w.m_stdPower &&
-           w.m_restPower && i >= 0 && i < w.m_frameCount;
+    return w.m_frameLen >= 8 && w.m_span && w.m_re && w.m_im && w.m_power && w.m_restored &&
+           w.m_stdPower && w.m_restPower && i >= 0 && i < w.m_frameCount;
 }
 
 // Frame i's standard power spectrum into m_power[0 ... N/2] and its
@@ -39,7 +39,7 @@ double* row(const std::unique_ptr<double[]>& matrix, int i, int half)
     return matrix.get() + static_cast<std::size_t>(i) * half;
 }
 
-}  // namespace
+} // namespace
 
 void analyzeFirstFrame(CWorkMemory& w, double sensitivity)
 {

@@ -28,11 +28,11 @@ bool allocate(std::unique_ptr<double[]>& buffer, long long count)
     return buffer != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CWorkMemory::CWorkMemory()
-    : m_frameLen(0), m_sampleCount(0),
-      m_spanLen(0), m_subbandLen(0), m_bandHigh(0), m_bandLow(0), m_shift(0), m_frameCount(0)
+    : m_frameLen(0), m_sampleCount(0), m_spanLen(0), m_subbandLen(0), m_bandHigh(0), m_bandLow(0),
+      m_shift(0), m_frameCount(0)
 {
 }
 
@@ -81,8 +81,8 @@ void CWorkMemory::FreeBuffers()
 {
     for (std::unique_ptr<double[]>* buffer :
          {&m_harmonicPower, &m_framePower, &m_pitchLevel, &m_pitchHz, &m_span, &m_re, &m_im,
-          &m_power, &m_phase, &m_restored, &m_stdPower, &m_firstStdDb, &m_restPower,
-          &m_firstRestDb, &m_stdDb, &m_restDb})
+          &m_power, &m_phase, &m_restored, &m_stdPower, &m_firstStdDb, &m_restPower, &m_firstRestDb,
+          &m_stdDb, &m_restDb})
         buffer->reset();
 }
 

@@ -1,12 +1,29 @@
 #include "wav_para.h"
 
-#include "le_bytes.h"
-
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 namespace {
+
+// WAV numbers are little-endian on every host; they are put together byte by
+// byte so the host's own byte order never matters.
+std::int32_t int32At(const unsigned char* bytes)
+{
+    const std::uint32_t u =
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    // Two's complement spelled out: the conversion of an out-of-range unsigned
+    // value is not portable before C++20.
+    return u <= 0x7fffffffu ? static_cast<std::int32_t>(u) : -static_cast<std::int32_t>(~u) - 1;
+}
+
+std::int16_t int16At(const unsigned char* bytes)
+{
+    const int u = bytes[0] | bytes[1] << 8;
+    return static_cast<std::int16_t>(u <= 0x7fff ? u : u - 0x10000);
+}
 
 struct FileCloser
 {
@@ -38,7 +55,7 @@ bool readInt16(std::FILE* file, int& value)
     unsigned char bytes[2];
     if (!readBytes(file, bytes, sizeof bytes))
         return false;
-    value = le::int16At(bytes);
+    value = int16At(bytes);
     return true;
 }
 
@@ -47,7 +64,7 @@ bool readInt32(std::FILE* file, int& value)
     unsigned char bytes[4];
     if (!readBytes(file, bytes, sizeof bytes))
         return false;
-    value = le::int32At(bytes);
+    value = int32At(bytes);
     return true;
 }
 
@@ -77,12 +94,12 @@ std::unique_ptr<unsigned char[]> readDataChunk(std::FILE* file, int dataSize)
     return data;
 }
 
-}  // namespace
+} // namespace
 
 CWavPara::CWavPara()
-    : m_numSamples(0), m_analysisOffset(0),
-      m_sensitivity(0.00001f), m_sampleRate(0), m_bitsPerSample(0), m_channels(1),
-      m_freqLow(0), m_freqHigh(0), m_powerLow(0.0), m_powerHigh(0.0)
+    : m_numSamples(0), m_analysisOffset(0), m_sensitivity(0.00001f), m_sampleRate(0),
+      m_bitsPerSample(0), m_channels(1), m_freqLow(0), m_freqHigh(0), m_powerLow(0.0),
+      m_powerHigh(0.0)
 {
 }
 
@@ -131,7 +148,7 @@ int CWavPara::ReadWave(const char* path)
     // Only the first channel is kept: sample i starts at byte 2 * channels * i.
     const int stride = 2 * m_channels;
     for (int i = 0; i < m_numSamples; ++i) {
-        const short sample = le::int16At(data.get() + static_cast<std::size_t>(i) * stride);
+        const short sample = int16At(data.get() + static_cast<std::size_t>(i) * stride);
         m_samples[i] = sample;
         m_dblSamples[i] = sample;
     }

@@ -12,17 +12,21 @@ namespace {
 
 struct LevelArrays
 {
-    std::vector<double> std, stdDb, rest, restDb;
+    std::vector<double> stdPower, stdDb, restPower, restDb;
     explicit LevelArrays(std::vector<double> s, std::vector<double> r)
-        : std(std::move(s)), stdDb(std.size(), 99.0), rest(std::move(r)), restDb(rest.size(), 99.0)
+        : stdPower(std::move(s)), stdDb(stdPower.size(), 99.0), restPower(std::move(r)),
+          restDb(restPower.size(), 99.0)
     {
     }
-    void convert() { toDecibelPair(std.data(), stdDb.data(), rest.data(), restDb.data(), count()); }
+    void convert()
+    {
+        toDecibelPair(stdPower.data(), stdDb.data(), restPower.data(), restDb.data(), count());
+    }
     void convertByReference()
     {
-        ref::toDecibelPair(std.data(), stdDb.data(), rest.data(), restDb.data(), count());
+        ref::toDecibelPair(stdPower.data(), stdDb.data(), restPower.data(), restDb.data(), count());
     }
-    int count() const { return static_cast<int>(std.size()); }
+    int count() const { return static_cast<int>(stdPower.size()); }
 };
 
 TEST(ToDecibelPair, AllZeroStandardFallsBackToOne)
@@ -45,31 +49,31 @@ TEST(ToDecibelPair, StandardMaximumOfAtMostOneGivesZeroRestoredLevels)
         expected.convertByReference();
         for (double db : p.restDb)
             EXPECT_EQ(db, 0.0) << "M " << M;
-        EXPECT_EQ(p.rest, expected.rest) << "M " << M;
+        EXPECT_EQ(p.restPower, expected.restPower) << "M " << M;
         for (int i = 0; i < p.count(); ++i)
             EXPECT_NEAR(p.stdDb[i], expected.stdDb[i], 1e-9);
         EXPECT_NEAR(p.stdDb[1], -20.0, 1e-12);
-        EXPECT_NEAR(p.stdDb[2], -60.0, 1e-12);  // the floor: smallest positive level
+        EXPECT_NEAR(p.stdDb[2], -60.0, 1e-12); // the floor: smallest positive level
     }
 }
 
 TEST(ToDecibelPair, RestoredLevelsAreLinearInPower)
 {
-    // M = 1e6, 20 log10 M = 120 dB: restDb = 120 (rest / G - 1) for positive
+    // M = 1e6, 20 log10 M = 120 dB: restDb = 120 (restPower / G - 1) for positive
     // values.
     LevelArrays p({1e6, 1e3, 1, 0, 0}, {8, 4, 2, 0, -1});
     p.convert();
     EXPECT_NEAR(p.restDb[0], 0.0, 1e-12);
     EXPECT_NEAR(p.restDb[1], -60.0, 1e-9);
     EXPECT_NEAR(p.restDb[2], -90.0, 1e-9);
-    EXPECT_NEAR(p.restDb[3], -90.0, 1e-9);  // floor
-    EXPECT_NEAR(p.restDb[4], -90.0, 1e-9);  // silence mark: floor
+    EXPECT_NEAR(p.restDb[3], -90.0, 1e-9); // floor
+    EXPECT_NEAR(p.restDb[4], -90.0, 1e-9); // silence mark: floor
     EXPECT_NEAR(p.stdDb[1], -60.0, 1e-9);
-    EXPECT_NEAR(p.stdDb[3], -120.0, 1e-9);  // floor
-    EXPECT_NEAR(p.rest[0], 1.0, 1e-15);
-    EXPECT_NEAR(p.rest[1], 1e-3, 1e-15);
-    EXPECT_EQ(p.rest[3], 0.0);
-    EXPECT_EQ(p.rest[4], -1.0);
+    EXPECT_NEAR(p.stdDb[3], -120.0, 1e-9); // floor
+    EXPECT_NEAR(p.restPower[0], 1.0, 1e-15);
+    EXPECT_NEAR(p.restPower[1], 1e-3, 1e-15);
+    EXPECT_EQ(p.restPower[3], 0.0);
+    EXPECT_EQ(p.restPower[4], -1.0);
 }
 
 TEST(ToDecibelPair, MatchesTheReferenceOnRandomPowers)
@@ -88,10 +92,10 @@ TEST(ToDecibelPair, MatchesTheReferenceOnRandomPowers)
     p.convert();
     expected.convertByReference();
     for (int i = 0; i < count; ++i) {
-        ASSERT_NEAR(p.std[i], expected.std[i], 1e-15 * expected.std[i]) << i;
+        ASSERT_NEAR(p.stdPower[i], expected.stdPower[i], 1e-15 * expected.stdPower[i]) << i;
         ASSERT_NEAR(p.stdDb[i], expected.stdDb[i], 1e-9) << i;
         ASSERT_NEAR(p.restDb[i], expected.restDb[i], 1e-9) << i;
-        ASSERT_NEAR(p.rest[i], expected.rest[i], 1e-12) << i;
+        ASSERT_NEAR(p.restPower[i], expected.restPower[i], 1e-12) << i;
     }
 }
 
@@ -127,7 +131,7 @@ TEST(ToAlignedDecibels, GivesTheLevelsOfTheTwoSteps)
         r[i] = kind(random) == 0 ? -1.0 : std::pow(10.0, exponent(random));
     }
     for (int c = 0; c < cols; ++c)
-        r[2 * cols + c] = -1.0;  // a silent row
+        r[2 * cols + c] = -1.0; // a silent row
     LevelArrays twoSteps(s, r);
     twoSteps.convert();
     alignRestoredLevels(twoSteps.stdDb.data(), twoSteps.restDb.data(), rows, cols);
@@ -151,10 +155,10 @@ TEST(ToAlignedDecibels, LeavesThePowersAlone)
 TEST(AlignRestoredLevels, LowersARowTenDecibelsTooHighAndClips)
 {
     const int cols = 5;
-    const std::vector<double> stdDb = {-1, -20, -30, -40, -50,  // row 0: mean -35
+    const std::vector<double> stdDb = {-1, -20, -30, -40, -50, // row 0: mean -35
                                        -7, -10, -10, -10, -10};
     std::vector<double> restDb = {-99, -15, -25, -35, -25,  // mean -25: 10 dB above
-                                  -99, 5, -5, -25, -15};     // mean -10: 0 dB above
+                                  -99, 5,   -5,  -25, -15}; // mean -10: 0 dB above
     std::vector<double> expected = restDb;
     alignRestoredLevels(stdDb.data(), restDb.data(), 2, cols);
     ref::alignRestoredLevels(stdDb.data(), expected.data(), 2, cols);
@@ -168,9 +172,9 @@ TEST(AlignRestoredLevels, LowersARowTenDecibelsTooHighAndClips)
 TEST(AlignRestoredLevels, ClipsToZero)
 {
     const std::vector<double> stdDb = {0, -10, -10};
-    std::vector<double> restDb = {3, 30, -10};  // mean 10: 20 dB above
+    std::vector<double> restDb = {3, 30, -10}; // mean 10: 20 dB above
     alignRestoredLevels(stdDb.data(), restDb.data(), 1, 3);
     EXPECT_EQ(restDb, (std::vector<double>{3, 0, -30}));
 }
 
-}  // namespace
+} // namespace

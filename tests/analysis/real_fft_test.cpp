@@ -67,4 +67,4 @@ TEST(RealFft, LengthsWithoutTablesAreRefused)
     EXPECT_EQ(re[3], 4.0);
 }
 
-}  // namespace
+} // namespace

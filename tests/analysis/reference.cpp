@@ -10,7 +10,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kTwoPi = 6.283185307179586;
-}  // namespace
+} // namespace
 
 void makeSinTable(int n, double* table)
 {
@@ -266,4 +266,4 @@ void voiceprintFrame(const double* span, int i, int N, int shift, double x, doub
     }
 }
 
-}  // namespace ref
+} // namespace ref

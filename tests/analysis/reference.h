@@ -22,6 +22,6 @@ void alignRestoredLevels(const double* stdDb, double* restDb, int rows, int cols
 void voiceprintFrame(const double* span, int i, int N, int shift, double x, double* stdRow,
                      double* restRow);
 
-}  // namespace ref
+} // namespace ref
 
 #endif

@@ -50,7 +50,7 @@ TEST(Restoration, NearlyConstantFrameIsMarked)
 {
     std::vector<double> frame(kN);
     for (int i = 0; i < kN; ++i)
-        frame[i] = (i * 7) % 5 - 2.0;  // -2 ... 2: peak-to-peak 4
+        frame[i] = (i * 7) % 5 - 2.0; // -2 ... 2: peak-to-peak 4
     const Restored r = restoreBoth(frame, kN, 4, 1, 0, 0.001);
     for (int k = 0; k < kN; ++k)
         ASSERT_EQ(r.out[k], k < kN / 2 ? -1.0 : 0.0) << "bin " << k;
@@ -96,7 +96,8 @@ TEST(Restoration, SpeechLikeFramesMatchTheReference)
         {"near silence into voiced", count * 6 / 8 - 1500, 0.00316},
     };
     for (const FrameCase& c : cases)
-        expectCloseToReference(restoreBoth(frameOf(samples, c.start, kN), kN, 4, 1, 0, c.x), c.what);
+        expectCloseToReference(restoreBoth(frameOf(samples, c.start, kN), kN, 4, 1, 0, c.x),
+                               c.what);
 }
 
 struct GeometryCase
@@ -108,7 +109,7 @@ TEST(Restoration, OtherGeometriesMatchTheReference)
 {
     const std::vector<double> samples = signals::speechLike(40000, 16000, 5);
     const GeometryCase cases[] = {
-        {4096, 4, 0, 0}, {4096, 4, 1, 1}, {4096, 4, 3, 0}, {1024, 8, 3, 0},
+        {4096, 4, 0, 0}, {4096, 4, 1, 1}, {4096, 4, 3, 0},  {1024, 8, 3, 0},
         {512, 16, 5, 2}, {8, 4, 1, 0},    {32768, 4, 1, 0},
     };
     for (const GeometryCase& g : cases) {
@@ -143,7 +144,7 @@ TEST(Restoration, SensitivityZeroGivesNoNan)
 {
     std::vector<double> quiet(kN, 0.0);
     quiet[10] = 3;
-    quiet[2000] = -3;  // peak-to-peak 6: restored, nearly no power
+    quiet[2000] = -3; // peak-to-peak 6: restored, nearly no power
     std::vector<double> impulse(kN, 0.0);
     impulse[kN / 2] = 5;
     std::vector<double> speech = frameOf(signals::speechLike(20000, 44100, 8), 1000, kN);
@@ -192,7 +193,7 @@ TEST(Restoration, BinOfAtMostTinyPowerCountsAsPhaseZero)
                             out.data(), 0.0);
         return out;
     };
-    const std::vector<double> tiny = restoreWithBin7(-6e-9, 8e-9);  // power exactly 1e-16
+    const std::vector<double> tiny = restoreWithBin7(-6e-9, 8e-9); // power exactly 1e-16
     const std::vector<double> alongReal = restoreWithBin7(1e-8, 0);
     const std::vector<double> otherPhase = restoreWithBin7(-6e-8, 8e-8);
     double difference = 0;
@@ -221,4 +222,4 @@ TEST(FrameSpectrum, MatchesTheStandardAnalysis)
     }
 }
 
-}  // namespace
+} // namespace

@@ -166,17 +166,13 @@ struct PhaseCase
 TEST(CalcPowerPhase, PhaseRules)
 {
     const PhaseCase cases[] = {
-        {-6e-9, 8e-9, 0.0},       // power exactly 1e-16: phase 0
-        {-1e-8, 0, kPi},          // power just above 1e-16
-        {0, 2e-8, kHalfPi},       // power 4e-16: re = 0, im > 0
-        {0, -2e-8, -kHalfPi},     // re = 0, im < 0
-        {-1, 0, kPi},             // pi, not -pi
-        {-1, -1, -3 * kPi / 4},
-        {-1, 1, 3 * kPi / 4},
-        {1, 1, kPi / 4},
-        {1, -1, -kPi / 4},
-        {0, 0, 0.0},
-        {3, 0, 0.0},
+        {-6e-9, 8e-9, 0.0},   // power exactly 1e-16: phase 0
+        {-1e-8, 0, kPi},      // power just above 1e-16
+        {0, 2e-8, kHalfPi},   // power 4e-16: re = 0, im > 0
+        {0, -2e-8, -kHalfPi}, // re = 0, im < 0
+        {-1, 0, kPi},         // pi, not -pi
+        {-1, -1, -3 * kPi / 4}, {-1, 1, 3 * kPi / 4}, {1, 1, kPi / 4},
+        {1, -1, -kPi / 4},      {0, 0, 0.0},          {3, 0, 0.0},
     };
     for (const PhaseCase& c : cases) {
         double power = -1, phase = -1;
@@ -245,4 +241,4 @@ TEST(HammingWindow, NothingHappensWithoutPoints)
     EXPECT_EQ(v, 7.0);
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,7 @@ constexpr double kTwoPi = 6.283185307179586;
 
 double toSample(double v) { return std::clamp(std::round(v), -32768.0, 32767.0); }
 
-}  // namespace
+} // namespace
 
 std::vector<double> speechLike(int count, int rate, unsigned seed)
 {
@@ -30,9 +30,9 @@ std::vector<double> speechLike(int count, int rate, unsigned seed)
         phase += kTwoPi * f0 / rate;
         const int part = (8 * i / count);
         if (part == 3) {
-            v[i] = 0;  // digital silence
+            v[i] = 0; // digital silence
         } else if (part == 5) {
-            v[i] = tiny(random);  // silent but not constant
+            v[i] = tiny(random); // silent but not constant
         } else {
             double s = noise(random);
             for (int h = 1; h * f0 < rate / 2.5; ++h)
@@ -40,7 +40,7 @@ std::vector<double> speechLike(int count, int rate, unsigned seed)
             v[i] = toSample(s);
         }
     }
-    v[count * 5 / 8 + 700] = 30000;  // a click inside the near-silence
+    v[count * 5 / 8 + 700] = 30000; // a click inside the near-silence
     return v;
 }
 
@@ -72,4 +72,4 @@ bool loadInto(const std::vector<double>& samples, int rate, CWavPara& sound, CWo
     return work.setAnalysisSpan(sound, 0, sound.m_numSamples);
 }
 
-}  // namespace signals
+} // namespace signals

@@ -23,6 +23,6 @@ std::vector<double> harmonicTone(int count, int rate, double f0, const std::vect
 // memory over all of them; false when the span could not be set up.
 bool loadInto(const std::vector<double>& samples, int rate, CWavPara& sound, CWorkMemory& work);
 
-}  // namespace signals
+} // namespace signals
 
 #endif

@@ -72,8 +72,8 @@ void expectLevelsClose(const Matrix& actual, const Matrix& expected, int half, c
 {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (expected[i] > -160.0) {
-            ASSERT_NEAR(actual[i], expected[i], 1e-6) << what << ", frame " << i / half << ", bin "
-                                                      << i % half;
+            ASSERT_NEAR(actual[i], expected[i], 1e-6)
+                << what << ", frame " << i / half << ", bin " << i % half;
         }
     }
 }
@@ -148,7 +148,7 @@ TEST_F(VoiceprintTest, SensitivityZeroGivesNoNanAnywhere)
 TEST_F(VoiceprintTest, DigitalSilenceGivesNoNan)
 {
     std::vector<double> samples(20000, 0.0);
-    samples[15000] = 2;  // one frame sees a tiny step, still below the silence limit
+    samples[15000] = 2; // one frame sees a tiny step, still below the silence limit
     load(samples);
     for (double x : {0.001, 0.0}) {
         const RunMatrices run = engineRun(work, x);
@@ -171,7 +171,7 @@ TEST_F(VoiceprintTest, FirstFrameMatchesThePlainFormulation)
     ref::calcPowerPhase(re.data(), im.data(), power.data(), phase.data(), N, h);
     ref::restoreWidebandPhase(work.m_span.get(), reRest.data(), imRest.data(), N, 4, 1, 0,
                               restored.data(), 0.001);
-    restored[0] = 0;  // bin 0 of the standard row is kept
+    restored[0] = 0; // bin 0 of the standard row is kept
     std::vector<double> stdDb(half), restDb(half);
     ref::toDecibelPair(power.data(), stdDb.data(), restored.data(), restDb.data(), half);
 
@@ -201,4 +201,4 @@ TEST(VoiceprintEmpty, EmptyWorkMemoryDoesNothing)
     EXPECT_EQ(empty.m_stdDb.get(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -166,4 +166,4 @@ TEST_F(WorkMemoryTest, FreeBuffersKeepsTheSizes)
     EXPECT_EQ(work.m_spanLen, 8704);
 }
 
-}  // namespace
+} // namespace

@@ -38,4 +38,4 @@ TEST(ReadWaveCorpus, EveryFileGivesAResultCode)
     EXPECT_GT(files, 0);
 }
 
-}  // namespace
+} // namespace

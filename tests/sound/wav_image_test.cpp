@@ -99,4 +99,4 @@ TEST_F(WaveImageFile, ReadsBackAsTheSameSound)
         ASSERT_EQ(sound.m_samples[i], samples[i]);
 }
 
-}  // namespace
+} // namespace

@@ -154,12 +154,26 @@ TEST_F(ReadWaveTest, FilesThatAreRefused)
         {"huge size in a 44-byte file", headerWith([](Header& h) { h.dataSize = 0x7fffffff; }),
          WAVE_ERR_FORMAT},
         {"negative size", headerWith([](Header& h) { h.dataSize = 0x80000000; }), WAVE_ERR_FORMAT},
-        {"size 0xffffffff", headerWith([](Header& h) { h.dataSize = 0xffffffff; }), WAVE_ERR_FORMAT},
+        {"size 0xffffffff", headerWith([](Header& h) { h.dataSize = 0xffffffff; }),
+         WAVE_ERR_FORMAT},
         {"header cut after the channels",
          Bytes().id("RIFF").u32(0).id("WAVE").id("fmt ").u32(16).u16(1).u16(1).u16(0),
          WAVE_ERR_FORMAT},
         {"header cut before the data size",
-         Bytes().id("RIFF").u32(0).id("WAVE").id("fmt ").u32(16).u16(1).u16(1).u32(44100).u32(0).u16(2).u16(16).id("data").u16(0),
+         Bytes()
+             .id("RIFF")
+             .u32(0)
+             .id("WAVE")
+             .id("fmt ")
+             .u32(16)
+             .u16(1)
+             .u16(1)
+             .u32(44100)
+             .u32(0)
+             .u16(2)
+             .u16(16)
+             .id("data")
+             .u16(0),
          WAVE_ERR_FORMAT},
     };
     for (const BadFile& c : cases) {
@@ -174,7 +188,7 @@ TEST_F(ReadWaveTest, FilesThatAreRefused)
 TEST_F(ReadWaveTest, MissingFile)
 {
     EXPECT_EQ(sound.ReadWave((m_dir / "no such file.wav").string().c_str()), WAVE_ERR_FORMAT);
-    EXPECT_EQ(sound.ReadWave(m_dir.string().c_str()), WAVE_ERR_FORMAT);  // a directory
+    EXPECT_EQ(sound.ReadWave(m_dir.string().c_str()), WAVE_ERR_FORMAT); // a directory
     EXPECT_EQ(sound.ReadWave(nullptr), WAVE_ERR_FORMAT);
 }
 
@@ -277,4 +291,4 @@ TEST(WavPara, SetRangeWithoutARateChangesNothing)
     EXPECT_EQ(sound.m_powerHigh, 0.0);
 }
 
-}  // namespace
+} // namespace

@@ -102,14 +102,18 @@ protected:
     {
         const auto path = m_dir / name;
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         return path.string();
     }
-    std::string write(const std::string& name, const Bytes& b) const { return write(name, b.bytes()); }
+    std::string write(const std::string& name, const Bytes& b) const
+    {
+        return write(name, b.bytes());
+    }
 
     std::filesystem::path m_dir;
 };
 
-}  // namespace wavtest
+} // namespace wavtest
 
 #endif
