@@ -13,9 +13,9 @@ foreach(file bin/koevra share/applications/koevra.desktop share/icons/hicolor/32
   endif()
 endforeach()
 file(READ "${PREFIX}/share/applications/koevra.desktop" entry)
-foreach(line "Name=Koevra\n" "Exec=koevra\n" "Icon=koevra\n" "Categories=AudioVideo\;Audio\;\n")
-  string(FIND "${entry}" "${line}" at)
-  if(at EQUAL -1)
+# Matched as patterns: a list of lines would split the categories at ';'.
+foreach(line "\nName=Koevra\n" "\nExec=koevra\n" "\nIcon=koevra\n" "\nCategories=AudioVideo.Audio.\n")
+  if(NOT entry MATCHES "${line}")
     message(FATAL_ERROR "desktop entry lacks ${line}")
   endif()
 endforeach()
