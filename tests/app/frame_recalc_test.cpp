@@ -317,6 +317,20 @@ TEST_F(ViewTest, AfterARunTheViewsSwitchTheMatrix)
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
 }
 
+TEST_F(ViewTest, AfterARefusedLoadTheOldVoiceprintStaysAsItIs)
+{
+    ASSERT_TRUE(RunVoiceprint());
+    const double* const shown = Panel().m_vpData;
+    Load(Ramp(9000), 8000);
+    ASSERT_FALSE(frame->m_soundReady);
+    const wxImage before = koevra_test::CanvasImage(Panel());
+    frame->ProcShowStandard();
+    EXPECT_EQ(Panel().m_vpData, shown);
+    EXPECT_EQ(Panel().m_displayMode, 2);
+    frame->ProcShowRestored();
+    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), before));
+}
+
 TEST_F(ViewTest, ANewSpanEndsTheViewsUntilTheNextRun)
 {
     ASSERT_TRUE(RunVoiceprint());

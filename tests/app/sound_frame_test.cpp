@@ -99,13 +99,20 @@ void SoundFrameTest::Load(const std::vector<short>& samples, int rate)
 
 bool SoundFrameTest::RunVoiceprint()
 {
+    const auto finishes = [&] {
+        const std::vector<wxString> texts = LogTexts();
+        return std::count(texts.begin(), texts.end(), "finish voiceprint calculation.");
+    };
+    const auto before = finishes();
     wxCommandEvent event;
     frame->OnVoiceprint(event);
-    const bool finished = koevra_test::PumpUntil(
-        [&] {
-            return WasLogged("finish voiceprint calculation.") && frame->m_dlgProgress == nullptr;
-        },
-        std::chrono::seconds(120));
+    // Without a sound to analyse no run starts.
+    bool finished = frame->m_dlgProgress != nullptr;
+    if (finished) {
+        finished = koevra_test::PumpUntil(
+            [&] { return frame->m_dlgProgress == nullptr && finishes() > before; },
+            std::chrono::seconds(120));
+    }
     wxCommandEvent stop;
     frame->OnStop(stop);
     return finished;

@@ -52,7 +52,7 @@ protected:
     void Load(const std::vector<short>& samples, int rate);
 
     // Runs the voiceprint command to its end and stops the playback it
-    // starts; false when the run did not finish.
+    // starts; false when no run started or it did not finish.
     bool RunVoiceprint();
 
     // Empties the log list, so a test sees only what its own steps log.
