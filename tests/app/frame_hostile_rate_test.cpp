@@ -24,8 +24,9 @@
 namespace app_test {
 namespace {
 
-// Plays through SDL's disk driver into a file of this process, as fast as
-// the driver takes the bytes.
+// Plays through SDL's disk driver into a file of this process, paced like a
+// sound card (unpaced, an idle device would write silence as fast as the
+// disk takes it).
 class DiskOutput : public ::testing::Environment
 {
 public:
@@ -33,7 +34,7 @@ public:
     {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", m_path.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        unsetenv("SDL_DISKAUDIODELAY");
         InstallSoundBackend();
     }
     void TearDown() override { std::filesystem::remove(m_path); }
