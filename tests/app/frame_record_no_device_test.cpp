@@ -37,6 +37,28 @@ public:
 [[maybe_unused]] ::testing::Environment* const kNoCaptureDevice =
     ::testing::AddGlobalTestEnvironment(new NoCaptureDevice);
 
+// Answers a message box with OK, keeping what it said.
+class AnswerMessageBox : public wxExpectModal<wxMessageDialog>
+{
+public:
+    AnswerMessageBox(wxString& caption, wxString& message)
+        : wxExpectModal<wxMessageDialog>(wxID_OK), m_caption(caption), m_message(message)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        m_caption = dialog->GetCaption();
+        m_message = dialog->GetMessage();
+        return wxExpectModal<wxMessageDialog>::OnInvoked(dialog);
+    }
+
+private:
+    wxString& m_caption;
+    wxString& m_message;
+};
+
 class NoDeviceTest : public SoundFrameTest
 {
 protected:
@@ -45,7 +67,10 @@ protected:
     void PressRecord()
     {
         ClearLog();
-        wxTEST_DIALOG(Click(ID_REC), wxExpectModal<wxMessageDialog>(wxID_OK));
+        wxString caption, message;
+        wxTEST_DIALOG(Click(ID_REC), AnswerMessageBox(caption, message));
+        EXPECT_EQ(caption, "Major error !");
+        EXPECT_EQ(message, "Your system has no multimedia capabilities. We are exiting now.");
     }
 
     void ExpectIdle() const

@@ -148,12 +148,14 @@ protected:
                 frame->m_btnSave};
     }
 
-    // All ten controls take input, and both panels the mouse, or none.
+    // All ten controls take input, and both panels the mouse, or none. The
+    // controls' own state counts: while the voiceprint run that follows a
+    // recording shows its progress, its dialog blocks the whole window.
     void ExpectInputTaken(bool taken) const
     {
         for (wxButton* button : Buttons())
-            EXPECT_EQ(button->IsEnabled(), taken) << button->GetLabel();
-        EXPECT_EQ(frame->m_choice->IsEnabled(), taken);
+            EXPECT_EQ(button->IsThisEnabled(), taken) << button->GetLabel();
+        EXPECT_EQ(frame->m_choice->IsThisEnabled(), taken);
         EXPECT_EQ(frame->m_canvasPanelUp->m_mouseEnabled, taken);
         EXPECT_EQ(frame->m_canvasPanel->m_mouseEnabled, taken);
     }
@@ -187,6 +189,9 @@ protected:
         ASSERT_TRUE(koevra_test::PumpUntil(
             [&] { return WasLogged("finish voiceprint calculation.") && !frame->m_dlgProgress; },
             std::chrono::seconds(120)));
+        for (wxButton* button : Buttons())
+            EXPECT_TRUE(button->IsEnabled()) << button->GetLabel();
+        EXPECT_TRUE(frame->m_choice->IsEnabled());
     }
 
     // The log from the press of record on: "recording." on every tick while
