@@ -3,7 +3,6 @@
 // meaning, the command does nothing or refuses with its own line. The sound
 // output goes through SDL's disk driver, as the program's own output does.
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>

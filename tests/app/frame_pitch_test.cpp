@@ -1,6 +1,5 @@
 // Pitch extraction from the frame: refused until a voiceprint is shown, then
 // tracks of the voiced sound laid over the voiceprint.
-#include <algorithm>
 #include <vector>
 
 #include "canvas_geometry.h"
