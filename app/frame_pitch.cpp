@@ -28,8 +28,9 @@ void extractPitch(MyFrame& frame, CWorkMemory* work, myCanvasPanel* panel)
 void MyFrame::ProcPitch()
 {
     // The tracks are computed from the result matrices, which hold nothing
-    // defined until a run has completed on the current span.
-    if (!m_voiceprintReady)
+    // defined until a run has completed on the current span, and at the rate
+    // of the sound they were computed from, which a refused load replaced.
+    if (!m_soundReady || !m_voiceprintReady)
         return;
     extractPitch(*this, m_workPara.get(), m_canvasPanel);
     m_canvasPanel->Refresh(true);

@@ -30,7 +30,9 @@ void MyFrame::ChangeBounds(int freqLow, int freqHigh, double powerLow, double po
                            const wxString& report)
 {
     CWavPara& wave = *m_wavePara;
-    if (refused || wave.SetRange(freqLow, freqHigh, powerLow, powerHigh) != RANGE_OK) {
+    // A sound that could not be set up is not shown, so it has no bounds to move.
+    if (refused || !m_soundReady ||
+        wave.SetRange(freqLow, freqHigh, powerLow, powerHigh) != RANGE_OK) {
         wxLogMessage("non-correct param relation.");
         return;
     }

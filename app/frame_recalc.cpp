@@ -89,7 +89,7 @@ void MyFrame::ProcSensitivityReset()
 
 void MyFrame::ProcShowStandard()
 {
-    if (!m_voiceprintReady)
+    if (!m_soundReady || !m_voiceprintReady)
         return;
     ShowVoiceprint(m_workPara->m_stdDb.get());
     m_canvasPanel->m_displayMode = 1;
@@ -99,7 +99,7 @@ void MyFrame::ProcShowStandard()
 
 void MyFrame::ProcShowRestored()
 {
-    if (!m_voiceprintReady)
+    if (!m_soundReady || !m_voiceprintReady)
         return;
     ShowVoiceprint(m_workPara->m_restDb.get());
     m_canvasPanel->m_displayMode = 2;

@@ -14,6 +14,7 @@
 #include "canvas_panel.h"
 #include "mm_board_file.h"
 #include "mm_board_sound_file.h"
+#include "recording_folder.h"
 
 namespace {
 constexpr int kRecordTimerMs = 1050;
@@ -26,18 +27,26 @@ wxString JoinPath(const wxString& dir, const wxString& name)
     return path.GetFullPath();
 }
 
-// An installed program usually lives in a folder its user cannot write; the
-// recordings then go to the user's own data folder, created on demand.
-wxString WritableRecordDir(const wxString& exeDir)
+// Where a recording goes: its working file, and the path and name its saved
+// copy will get (no name: it cannot be saved).
+struct RecordingTarget
 {
-    if (wxFileName::IsDirWritable(exeDir))
-        return exeDir;
-    const wxString userDir = wxStandardPaths::Get().GetUserDataDir();
-    if (!wxFileName::DirExists(userDir) && !wxFileName::Mkdir(userDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-        return exeDir;
-    wxLogMessage("%s", "program folder not writable, recording into " + userDir + ".");
-    return wxFileName::DirName(userDir).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    wxString wavePath;
+    wxString savePath;
+    wxString saveName;
+};
+
+RecordingTarget TargetFor(const wxString& exeDir, const wxString& stampName,
+                          const wxString& lastSavePath)
+{
+    if (exeDir.empty()) {
+        wxLogMessage("getting dirname failed, \"safe.wav\" in current dir saved.");
+        return {"safe.wav", lastSavePath, wxString()};
+    }
+    const wxString dir = RecordingFolder(exeDir);
+    return {JoinPath(dir, "temp.wav"), JoinPath(dir, stampName), stampName};
 }
+
 } // namespace
 
 wxString MyFrame::GetExeDir() const
@@ -65,23 +74,18 @@ void MyFrame::OnRec(wxCommandEvent&)
         return;
     }
 
-    const wxString exeDir = GetExeDir();
-    m_saveName = MakeTimeStampName();
-    if (!exeDir.empty()) {
-        const wxString dir = WritableRecordDir(exeDir);
-        m_wavePath = JoinPath(dir, "temp.wav");
-        m_savePath = JoinPath(dir, m_saveName);
-    } else {
-        m_wavePath = "safe.wav";
-        m_saveName.clear();
-        wxLogMessage("getting dirname failed, \"safe.wav\" in current dir saved.");
-    }
-
-    m_recordFile = OpenRecordFile(m_wavePath);
+    const RecordingTarget target = TargetFor(GetExeDir(), MakeTimeStampName(), m_savePath);
+    m_recordFile = OpenRecordFile(target.wavePath);
     if (!m_recordFile) {
         wxLogMessage("record stream make failed.");
         return;
     }
+    // Only a recording that started replaces the names: when none could
+    // start, an earlier recording still waits to be saved under its own time.
+    m_wavePath = target.wavePath;
+    m_savePath = target.savePath;
+    m_saveName = target.saveName;
+
     const int selection = m_choice->GetSelection();
     if (selection < 0 || selection >= static_cast<int>(WXSIZEOF(kRecordSeconds))) {
         wxLogMessage("recording time set failed, something wrong.");

@@ -10,6 +10,11 @@ namespace
 {
 
 constexpr Uint16 kOutputFrames = 1024;
+// SDL's audio thread waits a whole device buffer at a time while the device
+// idles or is paused, and closing the device waits for that thread: at 1 Hz a
+// buffer lasts 17 minutes. Below this rate a buffer lasts over a quarter of a
+// second, and such sounds are not played.
+constexpr std::uint32_t kLowestRate = 4000;
 constexpr auto kDrainPoll = std::chrono::milliseconds(10);
 
 // The sample bytes of a sound. Some versions of the toolkit point the data
@@ -44,7 +49,7 @@ PcmBytes PcmOf(const wxSoundData& sound)
 SdlSoundBackend::OutputSpec SpecOf(const wxSoundData& sound)
 {
     SdlSoundBackend::OutputSpec spec;
-    if (sound.m_samplingRate == 0 || sound.m_samplingRate > 384000 || sound.m_channels == 0
+    if (sound.m_samplingRate < kLowestRate || sound.m_samplingRate > 384000 || sound.m_channels == 0
         || sound.m_channels > 8)
         return spec;
     if (sound.m_bitsPerSample == 8)

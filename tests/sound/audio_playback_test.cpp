@@ -238,6 +238,28 @@ TEST_F(PlaybackTest, StopEndsASynchronousPlayOnAnotherThread)
     EXPECT_FALSE(wxSound::IsPlaying());
 }
 
+TEST_F(PlaybackTest, SoundsTooSlowForTheDeviceAreNotPlayed)
+{
+    // The next sound plays as usual: no device was left waiting out a buffer
+    // of minutes.
+    const auto samples = TestSamples(800, true);
+    for (const std::uint32_t rate : {1u, 2u, 3999u}) {
+        wxSound slow;
+        Load(slow, rate, TestSamples(400, false));
+        EXPECT_FALSE(slow.Play(wxSOUND_ASYNC)) << rate;
+        wxSound::Stop();
+    }
+    wxSound sound;
+    Load(sound, 8000, samples);
+    ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
+    ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
+
+    OutputReader out(Played());
+    out.SkipSilence();
+    EXPECT_EQ(out.MatchPrefix(samples), samples.size());
+    EXPECT_TRUE(out.OnlySilenceLeft());
+}
+
 TEST_F(PlaybackTest, StopWithNothingPlayingIsHarmless)
 {
     wxSound::Stop();
