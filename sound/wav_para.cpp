@@ -157,7 +157,8 @@ int CWavPara::ReadWave(const char* path)
 
 int CWavPara::SetRange(int freqLow, int freqHigh, double powerLow, double powerHigh)
 {
-    if (m_sampleRate == 0)
+    // A header may state any rate; below 1 Hz there is no frequency range to show.
+    if (m_sampleRate <= 0)
         return RANGE_ERR_NO_RATE;
     const int nyquist = m_sampleRate / 2;
     if (freqLow < 0 || freqLow > nyquist)

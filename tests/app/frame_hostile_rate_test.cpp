@@ -142,7 +142,8 @@ TEST_P(HostileRateTest, EveryCommandOnAFreshWindow)
 {
     const int rate = GetParam();
     Load(HarmonicTone(44100, 44100, 120, {1, 0.5, 0.3}), rate);
-    EXPECT_EQ(frame->m_soundReady, rate != 0);
+    // A rate below 1 Hz leaves no frequency range to show: the load is refused.
+    EXPECT_EQ(frame->m_soundReady, rate > 0);
     RunEveryCommand();
 }
 

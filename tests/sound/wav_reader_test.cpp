@@ -285,6 +285,8 @@ TEST(WavPara, SetRangeWithoutARateChangesNothing)
     CWavPara sound;
     sound.m_freqHigh = 123;
     EXPECT_EQ(sound.SetRange(0, 8000, -160.0, 0.0), RANGE_ERR_NO_RATE);
+    sound.m_sampleRate = -44100;
+    EXPECT_EQ(sound.SetRange(0, 8000, -160.0, 0.0), RANGE_ERR_NO_RATE);
     EXPECT_EQ(sound.m_freqLow, 0);
     EXPECT_EQ(sound.m_freqHigh, 123);
     EXPECT_EQ(sound.m_powerLow, 0.0);
