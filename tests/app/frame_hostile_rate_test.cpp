@@ -203,14 +203,12 @@ TEST_F(RateTest, AtOneHertzNoFrequencyBoundMovesAndNoPitchIsFound)
         EXPECT_EQ(w.m_pitchHz[f], 0.0) << f;
 }
 
-TEST_F(RateTest, AtANegativeRateNothingPlaysAndNoPitchIsFound)
+TEST_F(RateTest, ANegativeRateIsRefusedAndNothingRunsOrPlays)
 {
     Load(HarmonicTone(44100, 44100, 120, {1, 0.5}), -44100);
-    ASSERT_TRUE(RunVoiceprint());
-    frame->ProcPitch();
-    const CWorkMemory& w = *frame->m_workPara;
-    for (int f = 0; f < w.m_frameCount; ++f)
-        EXPECT_EQ(w.m_pitchHz[f], 0.0) << f;
+    EXPECT_EQ(LogTexts(), std::vector<wxString>{kRefused});
+    EXPECT_FALSE(frame->m_soundReady);
+    EXPECT_FALSE(RunVoiceprint());
     Click(ID_PLAY);
     EXPECT_FALSE(frame->m_refreshTimer->IsRunning());
 }
