@@ -1,6 +1,7 @@
 #ifndef KOEVRA_APP_MY_FRAME_H
 #define KOEVRA_APP_MY_FRAME_H
 
+#include <chrono>
 #include <memory>
 
 #include <wx/frame.h>
@@ -128,10 +129,13 @@ private:
     void ChangeBounds(int freqLow, int freqHigh, double powerLow, double powerHigh, bool refused,
                       const wxString& report);
     void UpdateProgress(int percent);
+    void RequestCalcCancel();
     void FinishVoiceprintCalc();
     void CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe);
     bool m_progressUpdating = false;
     bool m_calcEndPending = false;
+    // When the running calculation's dialog was last redrawn; never, before its first report.
+    std::chrono::steady_clock::time_point m_progressShownAt;
     void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
     void EnableControls(bool enable);
 
