@@ -14,6 +14,17 @@
 
 namespace {
 constexpr float kDefaultSensitivity = 0.001f;
+
+// Leaves both panels empty, holding no pointer into the work memory: for when
+// there is no analysed sound left for them to show.
+void ShowNothing(MyFrame& frame)
+{
+    frame.m_canvasPanelUp->SetWaveData(nullptr, 0, 0.0, 0.0);
+    frame.m_canvasPanelUp->ClearCanvas();
+    frame.m_canvasPanel->SetSpectrumData(nullptr, 0, 0, 0, 0.0, 0.0);
+    frame.m_canvasPanel->ClearCanvas();
+    frame.Refresh(true);
+}
 } // namespace
 
 void MyFrame::OnRead(wxCommandEvent&)
@@ -60,6 +71,9 @@ void MyFrame::LoadWave(const wxString& path)
         return;
     if (wave.SetRange(0, 8000, -160.0, 0.0) != RANGE_OK) {
         wxLogMessage("non-correct param relation.");
+        // The span was set up anew, so the panels' waveform and spectrum point
+        // into released buffers; the new sound is not shown either.
+        ShowNothing(*this);
         return;
     }
     analyzeFirstFrame(*m_workPara, wave.m_sensitivity);
@@ -82,11 +96,7 @@ bool MyFrame::SetUpAnalysisSpan(int offset, int length)
     if (!ready && m_workPara->m_frameCount == 0) {
         // Nothing is left to show or to play until a sound is set up again.
         m_soundReady = false;
-        m_canvasPanelUp->SetWaveData(nullptr, 0, 0.0, 0.0);
-        m_canvasPanelUp->ClearCanvas();
-        m_canvasPanel->SetSpectrumData(nullptr, 0, 0, 0, 0.0, 0.0);
-        m_canvasPanel->ClearCanvas();
-        Refresh(true);
+        ShowNothing(*this);
     }
     return ready;
 }

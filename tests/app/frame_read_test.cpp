@@ -176,6 +176,11 @@ const RefusedCase kRefused[] = {
     {"no_data", NoData, {"data length not enough."}},
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RefusedFileTest : public CommandTest, public ::testing::WithParamInterface<RefusedCase>
 {
 };
@@ -239,6 +244,72 @@ TEST_P(RefusedFileTest, TheNextGoodFileLoadsAgain)
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedFileTest, ::testing::ValuesIn(kRefused),
                          [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Sampling rates that make no sound: whatever the file claims, the window
+// never draws from released memory and no command reads outside the sound.
+struct RateCase
+{
+    const char* name;
+    std::uint32_t rate;
+    bool ready;
+    std::vector<const char*> lines;
+};
+
+const RateCase kOddRates[] = {
+    {"zero", 0, false, {"non-correct param relation."}},
+    {"negative", 0xFFFFE0C0u, true, {}}, // -8000
+    {"largest", 0x7FFFFFFFu, true, {}},
+};
+
+void PrintTo(const RateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OddRateTest : public CommandTest, public ::testing::WithParamInterface<RateCase>
+{
+};
+
+// The panel's array is gone or belongs to the work memory as it is now.
+bool NoneOrCurrent(const double* panelData, const std::unique_ptr<double[]>& current)
+{
+    return panelData == nullptr || panelData == current.get();
+}
+
+TEST_P(OddRateTest, AfterAGoodSoundEveryCommandStaysInsideTheNewOne)
+{
+    const RateCase& c = GetParam();
+    LoadMono(8000, RampSamples(9217));
+    const std::size_t before = LogTexts().size();
+    const std::string path = WriteMono(std::string("rate_") + c.name + ".wav", c.rate, RampSamples(9300));
+
+    Read(path);
+
+    std::vector<wxString> expected(c.lines.begin(), c.lines.end());
+    expected.push_back(path + " read.");
+    EXPECT_EQ(LinesSince(LogTexts(), before), expected);
+    EXPECT_EQ(frame->m_soundReady, c.ready);
+    const CWorkMemory& work = *frame->m_workPara;
+    EXPECT_TRUE(NoneOrCurrent(frame->m_canvasPanelUp->m_waveData, work.m_span));
+    EXPECT_TRUE(NoneOrCurrent(frame->m_canvasPanel->m_spectrumData, work.m_firstRestDb));
+
+    Click(ID_VOICEPRINT);
+    ASSERT_TRUE(koevra_test::PumpUntil([&] { return frame->m_dlgProgress == nullptr; }));
+    EXPECT_TRUE(NoneOrCurrent(frame->m_canvasPanel->m_vpData, work.m_restDb));
+    Click(ID_PLAY);
+    Click(ID_STOP);
+    frame->SetClientSize(frame->GetClientSize() + wxSize(60, 40));
+    koevra_test::Pump();
+    Click(ID_REDRAW);
+    EXPECT_FALSE(frame->m_canvasPanelUp->IsBitmapStale());
+    EXPECT_FALSE(frame->m_canvasPanel->IsBitmapStale());
+    audio.Played();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, OddRateTest, ::testing::ValuesIn(kOddRates),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
                              return std::string(info.param.name);
                          });
 
