@@ -56,6 +56,10 @@ void MyFrame::StartVoiceprintCalc()
         m_dlgProgress->Destroy();
         m_dlgProgress = nullptr;
     }
+    // Taken before the dialog exists: the dialog's own blocking ends when it
+    // is closed, and the finished dialog may be closed before the worker has
+    // ended.
+    m_calcBlock = std::make_unique<wxWindowDisabler>();
     m_dlgProgress = new wxProgressDialog("Status dialog",
                                          "Wait until the calculation terminates or press [Cancel]",
                                          100, this, kProgressStyle);
@@ -124,6 +128,7 @@ void MyFrame::FinishVoiceprintCalc()
         m_dlgProgress->Destroy();
         m_dlgProgress = nullptr;
     }
+    m_calcBlock.reset();
     if (IsCalcCancelled()) {
         wxLogMessage("stop voiceprint calculation.");
         return;

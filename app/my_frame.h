@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "change_range_listener.h"
 
@@ -97,6 +98,10 @@ public:
     wxListBox* m_lboxLog;
     std::unique_ptr<LboxLogger> m_logTarget;
     wxProgressDialog* m_dlgProgress;
+    // Keeps every window but the progress dialog from taking input from the
+    // start of a calculation until its end has been handled, even once the
+    // finished dialog has been closed.
+    std::unique_ptr<wxWindowDisabler> m_calcBlock;
     bool m_calcCancel;
     wxCriticalSection m_csCalcCancel;
     wxString m_wavePath;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/sound.h>
@@ -160,6 +161,45 @@ TEST_F(VoiceprintTest, TenFramesRunToTheRestoredVoiceprintAndItsSound)
     // Then it plays the analysed span.
     EXPECT_TRUE(frame->m_refreshTimer->IsRunning());
     EXPECT_TRUE(PlayedExactly(audio.Played(), Samples(samples.begin(), samples.begin() + work.m_spanLen)));
+}
+
+// The finished dialog offers to be closed while the worker still pauses
+// before its end: closing it then must not hand the window back early.
+TEST_F(VoiceprintTest, ClosingTheFinishedDialogKeepsTheWindowBlockedUntilTheEnd)
+{
+    const Samples samples = VoicedSamples(9217, 8000);
+    LoadMono(8000, samples);
+    ProgressRecorder progress;
+    bool closed = false;
+    bool enabledBeforeEnd = true;
+    progress.beforeHandler = [&](int value) {
+        if (value == 100) {
+            // Runs inside the finished dialog's wait.
+            wxTheApp->CallAfter([&] {
+                wxWindow* close = frame->m_dlgProgress->FindWindow(wxID_CANCEL);
+                wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+                press.SetEventObject(close);
+                close->ProcessWindowEvent(press);
+                closed = true;
+            });
+        } else if (value == -1) {
+            enabledBeforeEnd = frame->IsEnabled() || frame->m_btnVoiceprint->IsEnabled();
+        }
+    };
+
+    Click(ID_VOICEPRINT);
+    ASSERT_TRUE(koevra_test::PumpUntil([&] { return RunEnded(*frame, progress); }));
+
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(enabledBeforeEnd) << "the window took input while the run was not over";
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_TRUE(frame->m_btnVoiceprint->IsEnabled());
+    EXPECT_EQ(LogTexts().back(), "finish voiceprint calculation.");
+    EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 2);
+    EXPECT_TRUE(PlayedExactly(audio.Played(),
+                              Samples(samples.begin(), samples.begin() + frame->m_workPara->m_spanLen)));
+    koevra_test::Pump();
+    EXPECT_EQ(ProgressDialogs(), 0);
 }
 
 TEST_F(VoiceprintTest, ASelectionIsAnalysedAndPlayedAlone)
