@@ -1,11 +1,9 @@
 // The read command and the loader: what each kind of file leaves in the log,
 // the status bar and the window, and what a loaded sound looks like.
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include <wx/listbox.h>
 #include <wx/sound.h>
 #include <wx/statusbr.h>
 
