@@ -77,7 +77,7 @@ struct DuringRun
 {
     bool seen = false;
     bool frameEnabled = true;
-    bool buttonsEnabled = true;
+    bool anyButtonEnabled = true;
     wxString title;
     wxString message;
     int range = 0;
@@ -96,7 +96,7 @@ void Watch(MyFrame& frame, ProgressRecorder& progress, DuringRun& during)
             return;
         during.seen = true;
         during.frameEnabled = frame.IsEnabled();
-        during.buttonsEnabled = frame.m_btnRead->IsEnabled() || frame.m_btnVoiceprint->IsEnabled()
+        during.anyButtonEnabled = frame.m_btnRead->IsEnabled() || frame.m_btnVoiceprint->IsEnabled()
                                 || frame.m_btnQuit->IsEnabled() || frame.m_btnPlay->IsEnabled();
         during.title = frame.m_dlgProgress->GetTitle();
         during.message = frame.m_dlgProgress->GetMessage();
@@ -128,7 +128,7 @@ TEST_F(VoiceprintTest, TenFramesRunToTheRestoredVoiceprintAndItsSound)
     // The dialog: application-modal while the run goes on, gone by itself after it.
     EXPECT_TRUE(during.seen);
     EXPECT_FALSE(during.frameEnabled);
-    EXPECT_FALSE(during.buttonsEnabled);
+    EXPECT_FALSE(during.anyButtonEnabled);
     EXPECT_FALSE(during.frameEnabledAtEnd);
     EXPECT_EQ(during.title, "Status dialog");
     EXPECT_EQ(during.message, "Wait until the calculation terminates or press [Cancel]");
