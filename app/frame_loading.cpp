@@ -15,7 +15,8 @@
 namespace {
 constexpr float kDefaultSensitivity = 0.001f;
 
-// Empties both panels: what they showed lived in buffers that are gone.
+// Leaves both panels empty, holding no pointer into the work memory: for when
+// there is no analysed sound left for them to show.
 void ShowNothing(MyFrame& frame)
 {
     frame.m_canvasPanelUp->SetWaveData(nullptr, 0, 0.0, 0.0);
@@ -70,7 +71,8 @@ void MyFrame::LoadWave(const wxString& path)
         return;
     if (wave.SetRange(0, 8000, -160.0, 0.0) != RANGE_OK) {
         wxLogMessage("non-correct param relation.");
-        // The span was set up anew for a sound that cannot be shown.
+        // The span was set up anew, so the panels' waveform and spectrum point
+        // into released buffers; the new sound is not shown either.
         ShowNothing(*this);
         return;
     }

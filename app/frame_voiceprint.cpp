@@ -16,6 +16,10 @@
 namespace {
 constexpr int kProgressStyle =
     wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
+// A redraw of the dialog costs several frames of the calculation, and the
+// worker reports every frame: between the first report and the last, the
+// dialog is redrawn no more often than this.
+constexpr std::chrono::milliseconds kProgressRedrawInterval{40};
 } // namespace
 
 void MyFrame::OnVoiceprint(wxCommandEvent&)
@@ -52,11 +56,22 @@ void MyFrame::StartVoiceprintCalc()
         m_dlgProgress->Destroy();
         m_dlgProgress = nullptr;
     }
+    // Taken before the dialog exists: the dialog's own blocking ends when it
+    // is closed, and the finished dialog may be closed before the worker has
+    // ended.
+    m_calcBlock = std::make_unique<wxWindowDisabler>();
     m_dlgProgress = new wxProgressDialog("Status dialog",
                                          "Wait until the calculation terminates or press [Cancel]",
                                          100, this, kProgressStyle);
     m_calcCancel = false;
+    m_progressShownAt = {};
     worker->Run();
+}
+
+void MyFrame::RequestCalcCancel()
+{
+    wxCriticalSectionLocker lock(m_csCalcCancel);
+    m_calcCancel = true;
 }
 
 bool MyFrame::IsCalcCancelled()
@@ -87,13 +102,20 @@ void MyFrame::UpdateProgress(int percent)
 {
     if (!m_dlgProgress)
         return;
+    const auto now = std::chrono::steady_clock::now();
+    const bool shownBefore = m_progressShownAt != std::chrono::steady_clock::time_point{};
+    if (percent != 100 && shownBefore && now - m_progressShownAt < kProgressRedrawInterval) {
+        // Not redrawn this time, but a Cancel pressed meanwhile counts at once.
+        if (m_dlgProgress->WasCancelled())
+            RequestCalcCancel();
+        return;
+    }
+    m_progressShownAt = now;
     m_progressUpdating = true;
     const bool goOn = m_dlgProgress->Update(percent, wxEmptyString);
     m_progressUpdating = false;
-    if (!goOn) {
-        wxCriticalSectionLocker lock(m_csCalcCancel);
-        m_calcCancel = true;
-    }
+    if (!goOn)
+        RequestCalcCancel();
     if (m_calcEndPending) {
         m_calcEndPending = false;
         FinishVoiceprintCalc();
@@ -106,6 +128,7 @@ void MyFrame::FinishVoiceprintCalc()
         m_dlgProgress->Destroy();
         m_dlgProgress = nullptr;
     }
+    m_calcBlock.reset();
     if (IsCalcCancelled()) {
         wxLogMessage("stop voiceprint calculation.");
         return;

@@ -1,11 +1,13 @@
 #ifndef KOEVRA_APP_MY_FRAME_H
 #define KOEVRA_APP_MY_FRAME_H
 
+#include <chrono>
 #include <memory>
 
 #include <wx/frame.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "change_range_listener.h"
 
@@ -96,6 +98,10 @@ public:
     wxListBox* m_lboxLog;
     std::unique_ptr<LboxLogger> m_logTarget;
     wxProgressDialog* m_dlgProgress;
+    // Keeps every window but the progress dialog from taking input from the
+    // start of a calculation until its end has been handled, even once the
+    // finished dialog has been closed.
+    std::unique_ptr<wxWindowDisabler> m_calcBlock;
     bool m_calcCancel;
     wxCriticalSection m_csCalcCancel;
     wxString m_wavePath;
@@ -128,10 +134,13 @@ private:
     void ChangeBounds(int freqLow, int freqHigh, double powerLow, double powerHigh, bool refused,
                       const wxString& report);
     void UpdateProgress(int percent);
+    void RequestCalcCancel();
     void FinishVoiceprintCalc();
     void CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe);
     bool m_progressUpdating = false;
     bool m_calcEndPending = false;
+    // When the running calculation's dialog was last redrawn; never, before its first report.
+    std::chrono::steady_clock::time_point m_progressShownAt;
     void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
     void EnableControls(bool enable);
 

@@ -8,6 +8,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "sound_backend.h"
+
 namespace {
 
 class TestApp : public wxApp
@@ -37,6 +39,9 @@ int main(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
+    // As the program does at start-up: sounds play through SDL, whose driver
+    // each test chooses in its environment before the first sound starts it.
+    InstallSoundBackend();
     // Reports that outlive a test window go to the console, never into a message box.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     int result = 0;

@@ -1,0 +1,374 @@
+// The read command and the loader: what each kind of file leaves in the log,
+// the status bar and the window, and what a loaded sound looks like.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <wx/sound.h>
+#include <wx/statusbr.h>
+
+#include "canvas_panel.h"
+#include "command_test_support.h"
+#include "ids.h"
+#include "my_frame.h"
+#include "voiceprint.h"
+#include "wav_para.h"
+#include "work_memory.h"
+
+namespace app_test {
+namespace {
+
+using ReadTest = CommandTest;
+
+// The log lines written since the given count.
+std::vector<wxString> LinesSince(const std::vector<wxString>& texts, std::size_t count)
+{
+    return std::vector<wxString>(texts.begin() + static_cast<std::ptrdiff_t>(std::min(count, texts.size())),
+                                 texts.end());
+}
+
+wxString BareName(const std::string& path)
+{
+    return wxString(path).AfterLast('/');
+}
+
+TEST_F(ReadTest, AValidFileLoadsAndIsReportedByItsPath)
+{
+    const Samples samples = RampSamples(9217);
+    const std::string path = WriteMono("valid.wav", 8000, samples);
+    frame->m_saveName = "20260101120000.wav";
+    ExpectOpenFile::Seen seen;
+
+    wxTEST_DIALOG(Click(ID_READ), ExpectOpenFile(path, &seen));
+
+    EXPECT_EQ(seen.message, "Choose a sound file");
+    EXPECT_EQ(seen.wildcard, "WAV files (*.wav)|*.wav");
+    EXPECT_EQ(seen.style & (wxFD_OPEN | wxFD_SAVE | wxFD_CHANGE_DIR), wxFD_OPEN | wxFD_CHANGE_DIR);
+    EXPECT_EQ(seen.parent, frame);
+    // (The window name "filedlg" is given too, but the GTK dialog names itself.)
+
+    EXPECT_EQ(LogTexts(), std::vector<wxString>{path + " read."});
+    EXPECT_EQ(frame->m_wavePath, path);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Koevra");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), BareName(path));
+    EXPECT_TRUE(frame->m_saveName.empty()) << "a waiting recording can no longer be saved";
+    EXPECT_TRUE(frame->m_soundReady);
+
+    const CWavPara& wave = *frame->m_wavePara;
+    ASSERT_EQ(wave.m_numSamples, 9217);
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), wave.m_samples.get()));
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), wave.m_dblSamples.get()));
+    EXPECT_EQ(wave.m_analysisOffset, 0);
+    EXPECT_EQ(wave.m_sensitivity, 0.001f);
+    EXPECT_EQ(frame->m_spanOffset, 0);
+    EXPECT_EQ(frame->m_workPara->m_frameCount, 10);
+    EXPECT_EQ(frame->m_workPara->m_spanLen, 4096 + 9 * 512);
+    EXPECT_EQ(wave.m_powerLow, -160.0);
+    EXPECT_EQ(wave.m_powerHigh, 0.0);
+
+    Click(ID_SAVE);
+    EXPECT_EQ(LogTexts().back(), "no data to save.");
+}
+
+TEST_F(ReadTest, ThePathIsLoggedVerbatim)
+{
+    const std::string path = WriteMono("a%sb%d.wav", 8000, RampSamples(9217));
+
+    Read(path);
+
+    EXPECT_EQ(LogTexts(), std::vector<wxString>{path + " read."});
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), BareName(path));
+    EXPECT_TRUE(frame->m_soundReady);
+}
+
+TEST_F(ReadTest, TheDisplayRangeStopsAtTheNyquistFrequency)
+{
+    struct Case
+    {
+        std::uint32_t rate;
+        int freqHigh;
+        int highBin; // trunc(freqHigh / (rate / 2 / 2048))
+    };
+    const Case cases[] = {{22050, 8000, 1486}, {11025, 5512, 2047}, {8000, 4000, 2048}, {44100, 8000, 743}};
+    for (const Case& c : cases) {
+        LoadMono(c.rate, RampSamples(20000));
+        const CWavPara& wave = *frame->m_wavePara;
+        EXPECT_EQ(wave.m_freqLow, 0) << c.rate;
+        EXPECT_EQ(wave.m_freqHigh, c.freqHigh) << c.rate;
+        EXPECT_EQ(frame->m_canvasPanel->m_freqLow, 0) << c.rate;
+        EXPECT_EQ(frame->m_canvasPanel->m_freqHigh, c.highBin) << c.rate;
+    }
+}
+
+// Sound that plays in real time, so a read can begin while it still plays.
+class ReadWhilePlayingTest : public CommandTest
+{
+protected:
+    ReadWhilePlayingTest() : CommandTest(DiskAudioOutput::Pace::RealTime) {}
+};
+
+TEST_F(ReadWhilePlayingTest, CancellingTheDialogStopsPlaybackLogsOneLineAndChangesNothing)
+{
+    LoadMono(8000, RampSamples(40000)); // 5 s
+    const wxImage wave = koevra_test::CanvasImage(*frame->m_canvasPanelUp);
+    Click(ID_PLAY);
+    koevra_test::Pump(std::chrono::milliseconds(100));
+    ASSERT_TRUE(wxSound::IsPlaying());
+    const std::size_t before = LogTexts().size();
+    const wxString status = frame->GetStatusBar()->GetStatusText(1);
+    frame->m_saveName = "20260101120000.wav";
+
+    wxTEST_DIALOG(Click(ID_READ), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
+
+    EXPECT_EQ(LinesSince(LogTexts(), before), std::vector<wxString>{"please select wav format file."});
+    EXPECT_FALSE(wxSound::IsPlaying());
+    EXPECT_FALSE(frame->m_refreshTimer->IsRunning());
+    EXPECT_EQ(frame->m_canvasPanelUp->m_lineX, 0) << "the play-position line is gone";
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), status);
+    EXPECT_EQ(frame->m_saveName, "20260101120000.wav");
+    EXPECT_TRUE(frame->m_soundReady);
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanelUp), wave));
+}
+
+// Files the loader cannot use: each leaves its own lines, then the path.
+struct RefusedCase
+{
+    const char* name;
+    audio_test::Bytes (*bytes)();
+    std::vector<const char*> lines;
+};
+
+audio_test::Bytes ThreeChannels()
+{
+    return WavFile(8000, 3, RampSamples(3 * 9300));
+}
+
+audio_test::Bytes EightBits()
+{
+    audio_test::Bytes bytes = audio_test::PcmWavHeader(8000, 8, 1, 9300);
+    bytes.resize(bytes.size() + 9300, 0x80);
+    return bytes;
+}
+
+audio_test::Bytes NotAWave()
+{
+    const std::string text = "this is no sound at all, only some text that is long enough";
+    return audio_test::Bytes(text.begin(), text.end());
+}
+
+audio_test::Bytes OneSampleShort()
+{
+    return audio_test::MonoWavImage(8000, RampSamples(9216));
+}
+
+audio_test::Bytes NoData()
+{
+    return audio_test::PcmWavHeader(8000, 16, 1, 0);
+}
+
+const RefusedCase kRefused[] = {
+    {"three_channels", ThreeChannels, {"failed read file.", "channel number 1 or 2."}},
+    {"eight_bits", EightBits, {"failed read file.", "bits/sample 16."}},
+    {"not_a_wave", NotAWave, {"failed read file."}},
+    {"one_sample_short", OneSampleShort, {"data length not enough."}},
+    {"no_data", NoData, {"data length not enough."}},
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RefusedFileTest : public CommandTest, public ::testing::WithParamInterface<RefusedCase>
+{
+};
+
+TEST_P(RefusedFileTest, IsReportedThenNamedAndLeavesThePreviousSoundShown)
+{
+    const RefusedCase& c = GetParam();
+    LoadMono(8000, RampSamples(9217));
+    const wxImage wave = koevra_test::CanvasImage(*frame->m_canvasPanelUp);
+    const wxImage spectrum = koevra_test::CanvasImage(*frame->m_canvasPanel);
+    const double* const span = frame->m_workPara->m_span.get();
+    const std::size_t before = LogTexts().size();
+    frame->m_saveName = "20260101120000.wav";
+    const std::string path = WriteFile(std::string(c.name) + ".wav", c.bytes());
+
+    Read(path);
+
+    std::vector<wxString> expected(c.lines.begin(), c.lines.end());
+    expected.push_back(path + " read.");
+    EXPECT_EQ(LinesSince(LogTexts(), before), expected);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), BareName(path));
+    EXPECT_TRUE(frame->m_saveName.empty());
+    EXPECT_FALSE(frame->m_soundReady);
+    EXPECT_EQ(frame->m_canvasPanelUp->m_waveData, span);
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanelUp), wave));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanel), spectrum));
+}
+
+TEST_P(RefusedFileTest, LeavesNothingToPlayOrAnalyse)
+{
+    const RefusedCase& c = GetParam();
+    LoadMono(8000, RampSamples(9217));
+    Read(WriteFile(std::string(c.name) + ".wav", c.bytes()));
+    const std::size_t before = LogTexts().size();
+
+    Click(ID_PLAY);
+    EXPECT_FALSE(frame->m_refreshTimer->IsRunning());
+    Click(ID_VOICEPRINT);
+    EXPECT_EQ(frame->m_dlgProgress, nullptr);
+    koevra_test::Pump();
+
+    EXPECT_TRUE(LinesSince(LogTexts(), before).empty());
+    PlayedStream played(audio.Played());
+    EXPECT_TRUE(played.OnlySilenceLeft()) << "nothing was to be played";
+    EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 1);
+}
+
+TEST_P(RefusedFileTest, TheNextGoodFileLoadsAgain)
+{
+    const RefusedCase& c = GetParam();
+    Read(WriteFile(std::string(c.name) + ".wav", c.bytes()));
+    EXPECT_FALSE(frame->m_soundReady);
+
+    const Samples samples = RampSamples(12000);
+    LoadMono(8000, samples);
+
+    EXPECT_EQ(frame->m_wavePara->m_numSamples, 12000);
+    EXPECT_TRUE(PlayedExactly(PlayAndCapture(),
+                              Samples(samples.begin(), samples.begin() + frame->m_workPara->m_spanLen)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedFileTest, ::testing::ValuesIn(kRefused),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Sampling rates that make no sound: whatever the file claims, the window
+// never draws from released memory and no command reads outside the sound.
+struct RateCase
+{
+    const char* name;
+    std::uint32_t rate;
+    bool ready;
+    std::vector<const char*> lines;
+};
+
+const RateCase kOddRates[] = {
+    {"zero", 0, false, {"non-correct param relation."}},
+    {"negative", 0xFFFFE0C0u, true, {}}, // -8000
+    {"largest", 0x7FFFFFFFu, true, {}},
+};
+
+void PrintTo(const RateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OddRateTest : public CommandTest, public ::testing::WithParamInterface<RateCase>
+{
+};
+
+// The panel's array is gone or belongs to the work memory as it is now.
+bool NoneOrCurrent(const double* panelData, const std::unique_ptr<double[]>& current)
+{
+    return panelData == nullptr || panelData == current.get();
+}
+
+TEST_P(OddRateTest, AfterAGoodSoundEveryCommandStaysInsideTheNewOne)
+{
+    const RateCase& c = GetParam();
+    LoadMono(8000, RampSamples(9217));
+    const std::size_t before = LogTexts().size();
+    const std::string path = WriteMono(std::string("rate_") + c.name + ".wav", c.rate, RampSamples(9300));
+
+    Read(path);
+
+    std::vector<wxString> expected(c.lines.begin(), c.lines.end());
+    expected.push_back(path + " read.");
+    EXPECT_EQ(LinesSince(LogTexts(), before), expected);
+    EXPECT_EQ(frame->m_soundReady, c.ready);
+    const CWorkMemory& work = *frame->m_workPara;
+    EXPECT_TRUE(NoneOrCurrent(frame->m_canvasPanelUp->m_waveData, work.m_span));
+    EXPECT_TRUE(NoneOrCurrent(frame->m_canvasPanel->m_spectrumData, work.m_firstRestDb));
+
+    Click(ID_VOICEPRINT);
+    ASSERT_TRUE(koevra_test::PumpUntil([&] { return frame->m_dlgProgress == nullptr; }));
+    EXPECT_TRUE(NoneOrCurrent(frame->m_canvasPanel->m_vpData, work.m_restDb));
+    Click(ID_PLAY);
+    Click(ID_STOP);
+    frame->SetClientSize(frame->GetClientSize() + wxSize(60, 40));
+    koevra_test::Pump();
+    Click(ID_REDRAW);
+    EXPECT_FALSE(frame->m_canvasPanelUp->IsBitmapStale());
+    EXPECT_FALSE(frame->m_canvasPanel->IsBitmapStale());
+    audio.Played();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, OddRateTest, ::testing::ValuesIn(kOddRates),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ReadTest, AFirstRefusedFileLeavesEmptyPanels)
+{
+    Read(WriteFile("short.wav", OneSampleShort()));
+
+    EXPECT_FALSE(frame->m_soundReady);
+    EXPECT_EQ(frame->m_canvasPanelUp->m_waveData, nullptr);
+    EXPECT_EQ(frame->m_canvasPanelUp->m_waveCount, 0);
+    EXPECT_EQ(frame->m_canvasPanel->m_spectrumData, nullptr);
+    Click(ID_PLAY);
+    Click(ID_VOICEPRINT);
+    EXPECT_FALSE(frame->m_refreshTimer->IsRunning());
+    EXPECT_EQ(frame->m_dlgProgress, nullptr);
+}
+
+// A speech-like sound: its span as a waveform above, the restored spectrum of
+// its first frame below, exactly as a panel of the same size draws them.
+TEST_F(ReadTest, ALoadedSoundShowsItsWaveformAndFirstFrameSpectrum)
+{
+    constexpr int kRate = 22050;
+    const Samples samples = VoicedSamples(30000, kRate);
+    frame->m_canvasPanel->m_displayMode = 1;
+
+    LoadMono(kRate, samples);
+
+    const CWorkMemory& work = *frame->m_workPara;
+    myCanvasPanel& wavePanel = *frame->m_canvasPanelUp;
+    myCanvasPanel& spectrumPanel = *frame->m_canvasPanel;
+    EXPECT_EQ(wavePanel.m_contentKind, 0);
+    EXPECT_EQ(spectrumPanel.m_contentKind, 1);
+    EXPECT_EQ(spectrumPanel.m_displayMode, 2);
+    EXPECT_EQ(wavePanel.m_playStart, 0);
+    EXPECT_EQ(wavePanel.m_playLength, work.m_spanLen);
+
+    // The first frame is analysed with the sensitivity every load starts from.
+    CWavPara same;
+    same.m_numSamples = static_cast<int>(samples.size());
+    ASSERT_TRUE(same.AllocSampleBuffers());
+    std::copy(samples.begin(), samples.end(), same.m_dblSamples.get());
+    CWorkMemory expectedWork;
+    ASSERT_TRUE(expectedWork.setAnalysisSpan(same, 0, same.m_numSamples));
+    analyzeFirstFrame(expectedWork, 0.001f);
+    EXPECT_TRUE(std::equal(expectedWork.m_firstRestDb.get(), expectedWork.m_firstRestDb.get() + 2048,
+                           work.m_firstRestDb.get()));
+
+    ReferencePanel waveRef(wavePanel.GetClientSize());
+    waveRef.panel().ClearCanvas();
+    waveRef.panel().SetWaveData(work.m_span.get(), work.m_spanLen,
+                                *std::max_element(samples.begin(), samples.end()),
+                                *std::min_element(samples.begin(), samples.end()));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(wavePanel), waveRef.Image()));
+
+    const double hzPerBin = kRate * 0.5 / 2048;
+    ReferencePanel spectrumRef(spectrumPanel.GetClientSize());
+    spectrumRef.panel().ClearCanvas();
+    spectrumRef.panel().SetSpectrumData(work.m_firstRestDb.get(), 2048, 0,
+                                        static_cast<int>(8000 / hzPerBin), -160.0, 0.0);
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(spectrumPanel), spectrumRef.Image()));
+}
+
+} // namespace
+} // namespace app_test
