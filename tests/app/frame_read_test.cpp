@@ -257,7 +257,7 @@ struct RateCase
 
 const RateCase kOddRates[] = {
     {"zero", 0, false, {"non-correct param relation."}},
-    {"negative", 0xFFFFE0C0u, true, {}}, // -8000
+    {"negative", 0xFFFFE0C0u, false, {"non-correct param relation."}}, // -8000
     {"largest", 0x7FFFFFFFu, true, {}},
 };
 
