@@ -1,7 +1,6 @@
 // The log list: every report is one time-stamped line, errors and warnings
 // carry their prefix, trace output never reaches the user.
 #include <memory>
-#include <regex>
 
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -17,10 +16,17 @@ namespace {
 
 using LogListTest = FrameTest;
 
+// "HH:MM:SS: " with two-digit fields of a 24-hour clock.
 bool HasTimeStamp(const wxString& line)
 {
-    static const std::regex stamp("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]: ");
-    return std::regex_search(std::string(line.utf8_str()), stamp);
+    if (line.length() < 10 || line[2] != ':' || line[5] != ':' || line.Mid(8, 2) != ": ")
+        return false;
+    const auto field = [&line](size_t at, long limit) {
+        long value = -1;
+        return wxIsdigit(line[at]) && wxIsdigit(line[at + 1]) && line.Mid(at, 2).ToLong(&value) &&
+               value < limit;
+    };
+    return field(0, 24) && field(3, 60) && field(6, 60);
 }
 
 TEST_F(LogListTest, EachLevelGetsItsPrefixAfterTheTimeStamp)
