@@ -12,7 +12,6 @@
 #include "work_memory.h"
 
 namespace {
-constexpr float kDefaultSensitivity = 0.001f;
 constexpr double kHighestSensitivityValue = 0.1;
 const double kSensitivityStep = std::sqrt(10.0);
 } // namespace

@@ -16,6 +16,9 @@ constexpr int WAVE_ERR_BITS = 5;
 constexpr int RANGE_OK = 0;
 constexpr int RANGE_ERR_NO_RATE = 3;
 
+// Restoration sensitivity of a freshly loaded sound.
+constexpr float kDefaultSensitivity = 0.001f;
+
 // The most samples per channel that a sound keeps (about 10.9 s at 44100 Hz).
 constexpr int kMaxSamples = 480000;
 
