@@ -13,7 +13,6 @@
 #include "work_memory.h"
 
 namespace {
-
 // Leaves both panels empty, holding no pointer into the work memory: for when
 // there is no analysed sound left for them to show.
 void ShowNothing(MyFrame& frame)
