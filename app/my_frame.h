@@ -98,10 +98,6 @@ public:
     wxListBox* m_lboxLog;
     std::unique_ptr<LboxLogger> m_logTarget;
     wxProgressDialog* m_dlgProgress;
-    // Keeps every window but the progress dialog from taking input from the
-    // start of a calculation until its end has been handled, even once the
-    // finished dialog has been closed.
-    std::unique_ptr<wxWindowDisabler> m_calcBlock;
     bool m_calcCancel;
     wxCriticalSection m_csCalcCancel;
     wxString m_wavePath;
@@ -124,6 +120,10 @@ public:
     // A voiceprint run has completed since the span was last set up, so the
     // result matrices hold defined values.
     bool m_voiceprintReady = false;
+    // Keeps every window but the progress dialog from taking input from the
+    // start of a calculation until its end has been handled, even once the
+    // finished dialog has been closed.
+    std::unique_ptr<wxWindowDisabler> m_calcBlock;
 
 private:
     // Sets the analysis span up and keeps the panels from ever drawing arrays
@@ -137,12 +137,15 @@ private:
     void RequestCalcCancel();
     void FinishVoiceprintCalc();
     void CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe);
+    void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
+    void EnableControls(bool enable);
+
+    // The progress dialog is inside its own update (and its modal wait).
     bool m_progressUpdating = false;
+    // The run's end arrived during that update and is handled once it returns.
     bool m_calcEndPending = false;
     // When the running calculation's dialog was last redrawn; never, before its first report.
     std::chrono::steady_clock::time_point m_progressShownAt;
-    void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
-    void EnableControls(bool enable);
 
     wxDECLARE_EVENT_TABLE();
 };
