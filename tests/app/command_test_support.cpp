@@ -11,6 +11,7 @@
 #include "canvas_panel.h"
 #include "change_range_listener.h"
 #include "ids.h"
+#include "wav_test_file.h"
 #include "my_frame.h"
 #include "sound_backend.h"
 
@@ -105,11 +106,8 @@ Samples VoicedSamples(int count, int rate)
 
 audio_test::Bytes WavFile(std::uint32_t rate, std::uint16_t channels, const Samples& samples)
 {
-    audio_test::Bytes bytes = audio_test::PcmWavHeader(rate, 16, channels,
-                                                       static_cast<std::uint32_t>(2 * samples.size()));
-    const audio_test::Bytes data = audio_test::SampleBytes(samples);
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    return bytes;
+    // The header states the rate's 32 bits as they are, whatever their sign.
+    return wavtest::wavFile(samples, channels, static_cast<int>(rate)).bytes();
 }
 
 ExpectOpenFile::ExpectOpenFile(const wxString& path, Seen* seen)
