@@ -63,7 +63,8 @@ int fftComplex(double* re, double* im, int n, int inverse)
     makeBitReverseTable(n, bitrev.data());
     for (int i = 0; i < n; ++i) {
         const int j = bitrev[i];
-        if (i < j) {
+        // The bound lets the optimiser see that j stays inside the arrays.
+        if (i < j && j < n) {
             std::swap(re[i], re[j]);
             std::swap(im[i], im[j]);
         }

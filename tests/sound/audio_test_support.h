@@ -66,7 +66,9 @@ inline void Put32(Bytes& out, std::uint32_t value)
 
 inline void PutTag(Bytes& out, const char* tag)
 {
-    out.insert(out.end(), tag, tag + 4);
+    // Byte by byte: a range insert trips a false stringop-overflow in g++ 12 at -O3.
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(tag[i]));
 }
 
 // The sample bytes of 16-bit samples, little-endian.

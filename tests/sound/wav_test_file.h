@@ -18,7 +18,9 @@ class Bytes
 public:
     Bytes& id(const std::string& text)
     {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        // Byte by byte: a range insert trips a false stringop-overflow in g++ 12 at -O3.
+        for (const char c : text)
+            m_bytes.push_back(static_cast<unsigned char>(c));
         return *this;
     }
     Bytes& u16(std::uint32_t v) { return put(v, 2); }
