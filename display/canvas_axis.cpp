@@ -3,47 +3,20 @@
 // pitch scale at the right edge.
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 
 #include "canvas_dc.h"
 #include "canvas_geometry.h"
 #include "canvas_panel.h"
 #include "canvas_style.h"
+#include "tick_marks.h"
 
 namespace {
 
-// A frequency scale from lo to hi Hz (0 <= lo < hi) over the panel's height.
-struct Scale
+// Draws the ticks of the scale from column `edge` towards `direction`.
+void DrawTicks(wxDC& dc, const FreqScale& scale, int step, int edge, int direction)
 {
-    int lo;
-    int hi;
-    int step;
-    int height;
-
-    // The row of f: hi - lo spread over height - 4 rows, lo on row height - 2.
-    int Row(int f) const
-    {
-        const std::int64_t offset = (std::int64_t{f} - lo) * (height - 4) / (hi - lo);
-        return static_cast<int>(height - offset - 2);
-    }
-};
-
-// Draws a tick of length 5 at every multiple of the step and of length 7 at
-// every multiple of 5000 Hz, from column `edge` towards `direction`, for the
-// frequencies from lo up to but not including hi.
-void DrawTicks(wxDC& dc, const Scale& scale, int edge, int direction)
-{
-    constexpr int kMajorStep = 5000;
-    const auto ticks = [&](int step, int length) {
-        // The first multiple of step at or above lo; lo is never negative.
-        for (std::int64_t f = (scale.lo + std::int64_t{step} - 1) / step * step; f < scale.hi;
-             f += step) {
-            const int y = scale.Row(static_cast<int>(f));
-            dc.DrawLine(edge, y, edge + direction * length, y);
-        }
-    };
-    ticks(scale.step, 4);
-    ticks(kMajorStep, 6);
+    for (const TickMark& mark : FreqTickMarks(scale, step))
+        dc.DrawLine(edge, mark.row, edge + direction * mark.length, mark.row);
 }
 
 } // namespace
@@ -74,8 +47,7 @@ void myCanvasPanel::DrawFreqAxis(int x0, int y0, int pw, int ph)
     // Bounds beyond the Nyquist frequency leave no range to put ticks on.
     if (m_sampleRate <= 0 || hi <= 0 || hi <= lo)
         return;
-    const Scale scale{lo, hi, hi - lo > 1000 ? 1000 : 100, h};
-    DrawTicks(dc, scale, 2, 1);
+    DrawTicks(dc, FreqScale{lo, hi, h}, hi - lo > 1000 ? 1000 : 100, 2, 1);
 }
 
 void myCanvasPanel::DrawFreqLabels(int x0, int y0, int ph, int lowHz, int highHz)
@@ -101,6 +73,6 @@ void myCanvasPanel::DrawPitchAxis()
     CanvasDC dc(*m_camvasBitmap);
     dc.SetPen(NamedPen("CORAL", 1));
     // Unlike the frequency axis, a range of exactly 1000 Hz already gets the coarse step.
-    const Scale scale{lo, hi, hi - lo >= 1000 ? 1000 : 100, m_canvasHeight};
-    DrawTicks(dc, scale, m_canvasWidth - 2, -1);
+    DrawTicks(dc, FreqScale{lo, hi, m_canvasHeight}, hi - lo >= 1000 ? 1000 : 100,
+              m_canvasWidth - 2, -1);
 }
