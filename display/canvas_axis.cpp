@@ -1,7 +1,6 @@
 // The scales of the voiceprint panel: the dark plot area with the frequency
 // axis at the left edge, the two frequency labels of the voiceprint, and the
 // pitch scale at the right edge.
-#include <algorithm>
 #include <climits>
 
 #include "canvas_dc.h"
@@ -34,12 +33,9 @@ void myCanvasPanel::DrawFreqAxis(int x0, int y0, int pw, int ph)
         dc.DrawRectangle(x0, y0, pw, ph);
     dc.SetPen(NamedPen("white", 1));
 
-    int lo = m_freqLow;
-    int hi = m_freqHigh;
-    if (lo >= hi)
+    if (m_freqLow >= m_freqHigh)
         return;
-    hi = std::min(hi, m_sampleRate / 2);
-    lo = std::max(lo, 0);
+    const auto [lo, hi] = WithinNyquist(m_freqLow, m_freqHigh, m_sampleRate);
     const int w = m_canvasWidth;
     const int h = m_canvasHeight;
     dc.DrawLine(2, h - 2, 2, 2);
@@ -62,12 +58,11 @@ void myCanvasPanel::DrawPitchAxis()
 {
     if (!m_camvasBitmap)
         return;
-    int lo = TruncWithin(m_pitchBottom, INT_MAX / 2);
-    int hi = TruncWithin(m_pitchTop, INT_MAX / 2);
-    if (lo >= hi)
+    const int bottom = TruncWithin(m_pitchBottom, INT_MAX / 2);
+    const int top = TruncWithin(m_pitchTop, INT_MAX / 2);
+    if (bottom >= top)
         return;
-    hi = std::min(hi, m_sampleRate / 2);
-    lo = std::max(lo, 0);
+    const auto [lo, hi] = WithinNyquist(bottom, top, m_sampleRate);
     if (m_sampleRate <= 0 || hi <= lo)
         return;
     CanvasDC dc(*m_camvasBitmap);

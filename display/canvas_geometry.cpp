@@ -1,5 +1,6 @@
 #include "canvas_geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -18,6 +19,11 @@ double ScaleRow(double v, double bottom, double top, int y0, int ph)
         return y0 + ph / 2;
     // Multiplying before dividing keeps both bounds exactly on their edge rows.
     return y0 + ph - (v - bottom) * ph / (top - bottom);
+}
+
+HzBand WithinNyquist(int lo, int hi, int rate)
+{
+    return {std::max(lo, 0), std::min(hi, rate / 2)};
 }
 
 int VoiceprintDrawWidth(int frames, int shift, int bins, int pw)

@@ -23,6 +23,15 @@ inline int TruncPixel(double v)
 // the middle row y0 + ph / 2.
 double ScaleRow(double v, double bottom, double top, int y0, int ph);
 
+// The part of a band lo ... hi Hz that a sound sampled at `rate` can hold:
+// from 0 up to its Nyquist frequency. The result may be empty (hi <= lo).
+struct HzBand
+{
+    int lo;
+    int hi;
+};
+HzBand WithinNyquist(int lo, int hi, int rate);
+
 // Columns of the voiceprint image in a plot pw wide: as many as the frames'
 // share of the frames' samples (F * shift) and twice the bins of a frame,
 // truncated; 0 when there is nothing to show.

@@ -54,12 +54,9 @@ int LevelOf(double v, double low, double high)
 
 void myCanvasPanel::DrawVoiceprint(int x0, int y0, int pw, int ph)
 {
-    int lo = m_freqLow;
-    int hi = m_freqHigh;
-    if (lo >= hi || !m_camvasBitmap)
+    if (m_freqLow >= m_freqHigh || !m_camvasBitmap)
         return;
-    hi = std::min(hi, m_sampleRate / 2);
-    lo = std::max(lo, 0);
+    const auto [lo, hi] = WithinNyquist(m_freqLow, m_freqHigh, m_sampleRate);
     if (!m_vpData)
         return;
     wxImage image = m_camvasBitmap->ConvertToImage();
