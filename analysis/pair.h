@@ -3,10 +3,12 @@
 
 #include <cstring>
 
-// Two doubles handled as one value. The compiler maps the arithmetic onto the
-// machine's 128-bit vector registers where it has them (SSE2 on every x86-64,
-// NEON on arm64) and onto plain scalar code elsewhere; the results are those
-// of the same operations done one double at a time.
+// Two doubles handled as one value, through the vector extension of GCC and
+// Clang (the only compilers the project builds with; another compiler stops
+// here). They map the arithmetic onto the machine's 128-bit vector registers
+// where it has them (SSE2 on every x86-64, NEON on arm64) and lower it to
+// scalar code on a target without them; the results are those of the same
+// operations done one double at a time.
 using Pair = double __attribute__((vector_size(16)));
 
 inline Pair loadPair(const double* p)

@@ -1,9 +1,9 @@
 #include "pitch.h"
 
+#include "bin_of.h"
 #include "work_memory.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstddef>
 
@@ -19,13 +19,6 @@ constexpr double kStandardHarmonicDrop = 6.0;
 constexpr double kLevelTop = 0.98;
 
 double amplitude(double db) { return std::pow(10.0, db / 20); }
-
-// (int)(hz / binHz) for a positive bin width, capped so the conversion is
-// always defined.
-int binOf(double hz, double binHz)
-{
-    return static_cast<int>(std::min(hz / binHz, double{INT_MAX}));
-}
 
 // Index of the first largest value in [from, to), or -1 for an empty range.
 int firstMaximum(const double* v, int from, int to)
@@ -74,9 +67,9 @@ Geometry geometryAt(int sampleRate, int frameLen)
 // Sum of 10^(S/20) over the harmonics P, 2P, ... below half that rise above
 // the threshold, S being the largest standard level around each harmonic.
 double harmonicPower(const double* restored, const double* standard, int P, int half,
-                     int displayMode)
+                     HarmonicLevels countOn)
 {
-    const bool onRestored = displayMode == kDisplayRestored;
+    const bool onRestored = countOn == HarmonicLevels::Restored;
     const double threshold =
         onRestored ? restored[P] - kRestoredHarmonicDrop : standard[P] - kStandardHarmonicDrop;
     double sum = 0;
@@ -90,7 +83,7 @@ double harmonicPower(const double* restored, const double* standard, int P, int 
     return sum;
 }
 
-void pitchOfFrame(CWorkMemory& w, int f, const Geometry& g, int displayMode)
+void pitchOfFrame(CWorkMemory& w, int f, const Geometry& g, HarmonicLevels countOn)
 {
     const double* const restored = w.m_restDb.get() + static_cast<std::size_t>(f) * g.half;
     const double* const standard = w.m_stdDb.get() + static_cast<std::size_t>(f) * g.half;
@@ -121,7 +114,7 @@ void pitchOfFrame(CWorkMemory& w, int f, const Geometry& g, int displayMode)
     w.m_pitchHz[f] = P * g.binHz;
     w.m_pitchLevel[f] = standard[P];
     if (P != 0)
-        w.m_harmonicPower[f] = harmonicPower(restored, standard, P, g.half, displayMode);
+        w.m_harmonicPower[f] = harmonicPower(restored, standard, P, g.half, countOn);
 
     if (g.noiseFrom < g.half && std::any_of(restored + g.noiseFrom, restored + g.half,
                                             [](double v) { return v >= kNoiseLevel; })) {
@@ -176,7 +169,7 @@ void normaliseLevels(double* level, int frames)
 
 } // namespace
 
-void computePitchTracks(CWorkMemory& w, int sampleRate, int displayMode)
+void computePitchTracks(CWorkMemory& w, int sampleRate, HarmonicLevels countOn)
 {
     const int frames = w.m_frameCount;
     const int half = w.m_frameLen / 2;
@@ -192,7 +185,7 @@ void computePitchTracks(CWorkMemory& w, int sampleRate, int displayMode)
         const Geometry g = geometryAt(sampleRate, w.m_frameLen);
         for (int f = 0; f < frames; ++f) {
             if (w.m_framePower[f] > kLoudFrame)
-                pitchOfFrame(w, f, g, displayMode);
+                pitchOfFrame(w, f, g, countOn);
         }
     }
 

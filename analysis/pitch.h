@@ -3,9 +3,8 @@
 
 class CWorkMemory;
 
-// Display mode in which the restored voiceprint is shown; harmonics are then
-// counted on the restored levels.
-constexpr int kDisplayRestored = 2;
+// The levels on which harmonics are counted: m_stdDb or m_restDb.
+enum class HarmonicLevels { Standard, Restored };
 
 // Pitch tracks of a finished voiceprint run, one value per frame, from the dB
 // matrices m_stdDb and m_restDb: the restored levels locate the pitch, the
@@ -16,9 +15,9 @@ constexpr int kDisplayRestored = 2;
 //   m_framePower     (dB below the loudest frame + 160) / 160: 1 for the
 //                    loudest, 0 at -160 dB;
 //   m_harmonicPower  summed harmonic power the same way, 0 for none.
-// displayMode selects how harmonics are counted (kDisplayRestored: on the
-// restored levels, otherwise on the standard ones). A sampling rate of 0 or
+// countOn selects the matrix whose levels decide which harmonics count (each
+// with its own threshold below the pitch's level). A sampling rate of 0 or
 // below finds no pitch in any frame; the frame power is still computed.
-void computePitchTracks(CWorkMemory& w, int sampleRate, int displayMode);
+void computePitchTracks(CWorkMemory& w, int sampleRate, HarmonicLevels countOn);
 
 #endif

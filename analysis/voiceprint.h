@@ -5,9 +5,11 @@ class CWorkMemory;
 
 // The pieces of a voiceprint run on the work memory's span. Frame i starts at
 // sample i * shift of the span; its rows in the power matrices hold bins
-// 0 ... N/2 - 1. The work buffers m_re, m_im, m_power, m_phase and m_restored
-// hold intermediate values afterwards. None of these may run while another
-// restoration runs (the restoration's scratch is shared).
+// 0 ... N/2 - 1. The work buffers m_re, m_im, m_power and m_restored hold
+// intermediate values afterwards; m_phase is part of the work memory's layout
+// but nothing here writes it (the restoration keeps each frame's phase in its
+// own scratch). None of these may run while another restoration runs (that
+// scratch is shared).
 
 // Frame 0's standard and restored spectra: row 0 of both power matrices
 // (bin 0 of the standard row kept), and their levels in m_firstStdDb and

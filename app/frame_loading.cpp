@@ -7,23 +7,10 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-#include "canvas_panel.h"
+#include "panel_feeds.h"
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
-
-namespace {
-// Leaves both panels empty, holding no pointer into the work memory: for when
-// there is no analysed sound left for them to show.
-void ShowNothing(MyFrame& frame)
-{
-    frame.m_canvasPanelUp->SetWaveData(nullptr, 0, 0.0, 0.0);
-    frame.m_canvasPanelUp->ClearCanvas();
-    frame.m_canvasPanel->SetSpectrumData(nullptr, 0, 0, 0, 0.0, 0.0);
-    frame.m_canvasPanel->ClearCanvas();
-    frame.Refresh(true);
-}
-} // namespace
 
 void MyFrame::OnRead(wxCommandEvent&)
 {
@@ -47,7 +34,7 @@ void MyFrame::OnRead(wxCommandEvent&)
 
 void MyFrame::LoadWave(const wxString& path)
 {
-    m_soundReady = false;
+    m_feeds->SoundReplaced();
     m_wavePara = std::make_unique<CWavPara>();
 
     const int result = m_wavePara->ReadWave(path.fn_str());
@@ -71,13 +58,12 @@ void MyFrame::LoadWave(const wxString& path)
         wxLogMessage("non-correct param relation.");
         // The span was set up anew, so the panels' waveform and spectrum point
         // into released buffers; the new sound is not shown either.
-        ShowNothing(*this);
+        m_feeds->ShowNothing();
         return;
     }
     analyzeFirstFrame(*m_workPara, wave.m_sensitivity);
     ShowAnalysisData();
     m_spanOffset = 0;
-    m_soundReady = true;
     Refresh(true);
     Update();
 }
@@ -85,16 +71,11 @@ void MyFrame::LoadWave(const wxString& path)
 bool MyFrame::SetUpAnalysisSpan(int offset, int length)
 {
     const bool ready = m_workPara->setAnalysisSpan(*m_wavePara, offset, length);
-    if (ready || m_workPara->m_frameCount == 0) {
-        // The work memory has new buffers (or none): the voiceprint and its
-        // overlay pointed into the old ones.
-        m_canvasPanel->DropVoiceprintData();
-        m_voiceprintReady = false;
-    }
-    if (!ready && m_workPara->m_frameCount == 0) {
-        // Nothing is left to show or to play until a sound is set up again.
-        m_soundReady = false;
-        ShowNothing(*this);
-    }
+    m_feeds->SpanSetUp(ready, *m_workPara);
     return ready;
+}
+
+void MyFrame::ShowAnalysisData()
+{
+    m_feeds->ShowSpan(*m_wavePara, *m_workPara);
 }

@@ -4,25 +4,23 @@
 #include <wx/log.h>
 
 #include "canvas_panel.h"
+#include "panel_feeds.h"
 #include "pitch.h"
 #include "wav_para.h"
 #include "work_memory.h"
 
-namespace {
-constexpr double kPitchTopHz = 800.0;
-constexpr double kPitchBottomHz = 0.0;
-} // namespace
-
 void extractPitch(MyFrame& frame, CWorkMemory* work, myCanvasPanel* panel)
 {
-    if (!work || !panel || panel->m_contentKind != 2)
+    if (!work || !panel || panel->m_contentKind != myCanvasPanel::kContentVoiceprint)
         return;
     wxCommandEvent stop;
     frame.OnStop(stop);
-    computePitchTracks(*work, frame.m_wavePara->m_sampleRate, panel->m_displayMode);
-    panel->SetPitchData(work->m_pitchHz.get(), work->m_frameCount, kPitchTopHz, kPitchBottomHz,
-                        work->m_pitchLevel.get(), work->m_framePower.get(),
-                        work->m_harmonicPower.get());
+    // Harmonics are counted on the levels of the voiceprint on screen.
+    const HarmonicLevels countOn = panel->m_displayMode == myCanvasPanel::kShowRestored
+                                       ? HarmonicLevels::Restored
+                                       : HarmonicLevels::Standard;
+    computePitchTracks(*work, frame.m_wavePara->m_sampleRate, countOn);
+    PanelFeeds::ShowPitch(*panel, *work);
 }
 
 void MyFrame::ProcPitch()
@@ -30,7 +28,7 @@ void MyFrame::ProcPitch()
     // The tracks are computed from the result matrices, which hold nothing
     // defined until a run has completed on the current span, and at the rate
     // of the sound they were computed from, which a refused load replaced.
-    if (!m_soundReady || !m_voiceprintReady)
+    if (!m_feeds->SoundReady() || !m_feeds->VoiceprintReady())
         return;
     extractPitch(*this, m_workPara.get(), m_canvasPanel);
     m_canvasPanel->Refresh(true);

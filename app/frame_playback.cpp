@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "canvas_panel.h"
+#include "panel_feeds.h"
 #include "wav_para.h"
 #include "wave_image.h"
 
@@ -32,7 +33,7 @@ void MyFrame::OnPlay(wxCommandEvent&)
     OnStop(stop);
     // A rate of zero or below makes the play time meaningless; such a sound is
     // never ready, but the guard keeps the arithmetic below safe on its own.
-    if (!m_soundReady || m_wavePara->m_sampleRate <= 0)
+    if (!m_feeds->SoundReady() || m_wavePara->m_sampleRate <= 0)
         return;
 
     m_canvasPanelUp->RedrawWavePanel();
@@ -62,8 +63,12 @@ void MyFrame::OnPlayTimer(wxTimerEvent&)
     if (m_playPos < m_canvasPanelUp->m_playStart + m_canvasPanelUp->m_playLength)
         m_canvasPanelUp->SetPlayPosition(m_playPos);
     m_playRemainMs -= kPlayStepMs;
-    if (m_playRemainMs > 0)
-        return;
+    if (m_playRemainMs <= 0)
+        EndPlayLine();
+}
+
+void MyFrame::EndPlayLine()
+{
     m_refreshTimer->Stop();
     m_canvasPanelUp->ClearPlayLine();
     m_canvasPanelUp->Refresh(true);
@@ -75,11 +80,7 @@ void MyFrame::OnStop(wxCommandEvent&)
 {
     m_canvasPanelUp->RedrawWavePanel();
     m_canvasPanel->RedrawVoiceprintPanel();
-    m_refreshTimer->Stop();
-    m_canvasPanelUp->ClearPlayLine();
-    m_canvasPanelUp->Refresh(true);
-    m_canvasPanelUp->Update();
-    m_playRemainMs = m_playPos = m_playStep = 0;
+    EndPlayLine();
     wxSound::Stop();
     Refresh(true);
     Update();

@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include "canvas_panel.h"
+#include "panel_feeds.h"
 #include "wav_para.h"
 #include "work_memory.h"
 
@@ -31,32 +32,26 @@ void MyFrame::ChangeBounds(int freqLow, int freqHigh, double powerLow, double po
 {
     CWavPara& wave = *m_wavePara;
     // A sound that could not be set up is not shown, so it has no bounds to move.
-    if (refused || !m_soundReady ||
+    if (refused || !m_feeds->SoundReady() ||
         wave.SetRange(freqLow, freqHigh, powerLow, powerHigh) != RANGE_OK) {
         wxLogMessage("non-correct param relation.");
         return;
     }
     const int mode = m_canvasPanel->m_displayMode;
-    if (mode == 1 || mode == 2) {
+    if (mode == myCanvasPanel::kShowStandard || mode == myCanvasPanel::kShowRestored) {
         // Before a run has completed there is no voiceprint to redraw yet.
-        if (m_voiceprintReady)
-            ShowVoiceprint(mode == 2 ? m_workPara->m_restDb.get() : m_workPara->m_stdDb.get());
+        if (m_feeds->VoiceprintReady()) {
+            const CWorkMemory& work = *m_workPara;
+            m_feeds->ShowVoiceprint(wave, work, mode == myCanvasPanel::kShowRestored
+                                                    ? work.m_restDb.get()
+                                                    : work.m_stdDb.get());
+        }
     } else {
         wxLogMessage("result type bad.");
     }
     wxLogMessage("%s", report);
     Refresh(true);
     Update();
-}
-
-void MyFrame::ShowVoiceprint(const double* matrixDb)
-{
-    const CWavPara& wave = *m_wavePara;
-    const CWorkMemory& work = *m_workPara;
-    m_canvasPanel->SetFreqAxis(wave.m_sampleRate, wave.m_freqLow, wave.m_freqHigh);
-    m_canvasPanel->SetVoiceprintData(matrixDb, work.m_frameCount, work.m_frameLen / 2,
-                                     wave.m_sampleRate, work.m_shift, wave.m_freqLow,
-                                     wave.m_freqHigh, wave.m_powerLow, wave.m_powerHigh);
 }
 
 void MyFrame::ProcFreqUpperUp()

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "canvas_panel.h"
+#include "panel_feeds.h"
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
@@ -26,7 +27,7 @@ void MyFrame::ReanalyseSpan()
 
 void MyFrame::ProcSetRange()
 {
-    if (!m_soundReady)
+    if (!m_feeds->SoundReady())
         return;
     const int start = m_canvasPanelUp->m_playStart;
     int length = m_canvasPanelUp->m_playLength;
@@ -44,7 +45,7 @@ void MyFrame::ProcSetRange()
 
 void MyFrame::ProcResetRange()
 {
-    if (!m_soundReady)
+    if (!m_feeds->SoundReady())
         return;
     CWavPara& wave = *m_wavePara;
     wave.m_analysisOffset = 0;
@@ -59,7 +60,7 @@ void MyFrame::ProcResetRange()
 
 void MyFrame::ProcSensitivityUp()
 {
-    if (!m_soundReady)
+    if (!m_feeds->SoundReady())
         return;
     m_wavePara->m_sensitivity = static_cast<float>(m_wavePara->m_sensitivity / kSensitivityStep);
     ReanalyseSpan();
@@ -67,7 +68,7 @@ void MyFrame::ProcSensitivityUp()
 
 void MyFrame::ProcSensitivityDown()
 {
-    if (!m_soundReady)
+    if (!m_feeds->SoundReady())
         return;
     const double lowered = kSensitivityStep * m_wavePara->m_sensitivity;
     if (lowered > kHighestSensitivityValue) {
@@ -80,7 +81,7 @@ void MyFrame::ProcSensitivityDown()
 
 void MyFrame::ProcSensitivityReset()
 {
-    if (!m_soundReady)
+    if (!m_feeds->SoundReady())
         return;
     m_wavePara->m_sensitivity = kDefaultSensitivity;
     ReanalyseSpan();
@@ -88,20 +89,20 @@ void MyFrame::ProcSensitivityReset()
 
 void MyFrame::ProcShowStandard()
 {
-    if (!m_soundReady || !m_voiceprintReady)
+    if (!m_feeds->SoundReady() || !m_feeds->VoiceprintReady())
         return;
-    ShowVoiceprint(m_workPara->m_stdDb.get());
-    m_canvasPanel->m_displayMode = 1;
+    m_feeds->ShowVoiceprint(*m_wavePara, *m_workPara, m_workPara->m_stdDb.get());
+    m_canvasPanel->m_displayMode = myCanvasPanel::kShowStandard;
     Refresh(true);
     Update();
 }
 
 void MyFrame::ProcShowRestored()
 {
-    if (!m_soundReady || !m_voiceprintReady)
+    if (!m_feeds->SoundReady() || !m_feeds->VoiceprintReady())
         return;
-    ShowVoiceprint(m_workPara->m_restDb.get());
-    m_canvasPanel->m_displayMode = 2;
+    m_feeds->ShowVoiceprint(*m_wavePara, *m_workPara, m_workPara->m_restDb.get());
+    m_canvasPanel->m_displayMode = myCanvasPanel::kShowRestored;
     Refresh(true);
     Update();
 }

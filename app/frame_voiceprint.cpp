@@ -8,6 +8,7 @@
 #include <wx/progdlg.h>
 
 #include "canvas_panel.h"
+#include "panel_feeds.h"
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
@@ -26,7 +27,7 @@ void MyFrame::OnVoiceprint(wxCommandEvent&)
 {
     wxCommandEvent stop;
     OnStop(stop);
-    if (!m_soundReady)
+    if (!m_feeds->SoundReady())
         return;
     ProcSetRange();
     StartVoiceprintCalc();
@@ -59,12 +60,12 @@ void MyFrame::StartVoiceprintCalc()
     // Taken before the dialog exists: the dialog's own blocking ends when it
     // is closed, and the finished dialog may be closed before the worker has
     // ended.
-    m_calcBlock = std::make_unique<wxWindowDisabler>();
+    m_calcRun.block = std::make_unique<wxWindowDisabler>();
     m_dlgProgress = new wxProgressDialog("Status dialog",
                                          "Wait until the calculation terminates or press [Cancel]",
                                          100, this, kProgressStyle);
     m_calcCancel = false;
-    m_progressShownAt = {};
+    m_calcRun.shownAt = {};
     worker->Run();
 }
 
@@ -87,11 +88,11 @@ void MyFrame::OnCalcProgress(wxCommandEvent& event)
         UpdateProgress(value);
         return;
     }
-    if (m_progressUpdating) {
+    if (m_calcRun.updating) {
         // The dialog shows its finished state and waits inside its own update:
         // end that wait, and finish once the update has returned, because the
         // dialog must not be destroyed underneath it.
-        m_calcEndPending = true;
+        m_calcRun.endPending = true;
         m_dlgProgress->EndModal(wxID_OK);
         return;
     }
@@ -103,21 +104,21 @@ void MyFrame::UpdateProgress(int percent)
     if (!m_dlgProgress)
         return;
     const auto now = std::chrono::steady_clock::now();
-    const bool shownBefore = m_progressShownAt != std::chrono::steady_clock::time_point{};
-    if (percent != 100 && shownBefore && now - m_progressShownAt < kProgressRedrawInterval) {
+    const bool shownBefore = m_calcRun.shownAt != std::chrono::steady_clock::time_point{};
+    if (percent != 100 && shownBefore && now - m_calcRun.shownAt < kProgressRedrawInterval) {
         // Not redrawn this time, but a Cancel pressed meanwhile counts at once.
         if (m_dlgProgress->WasCancelled())
             RequestCalcCancel();
         return;
     }
-    m_progressShownAt = now;
-    m_progressUpdating = true;
+    m_calcRun.shownAt = now;
+    m_calcRun.updating = true;
     const bool goOn = m_dlgProgress->Update(percent, wxEmptyString);
-    m_progressUpdating = false;
+    m_calcRun.updating = false;
     if (!goOn)
         RequestCalcCancel();
-    if (m_calcEndPending) {
-        m_calcEndPending = false;
+    if (m_calcRun.endPending) {
+        m_calcRun.endPending = false;
         FinishVoiceprintCalc();
     }
 }
@@ -128,7 +129,7 @@ void MyFrame::FinishVoiceprintCalc()
         m_dlgProgress->Destroy();
         m_dlgProgress = nullptr;
     }
-    m_calcBlock.reset();
+    m_calcRun.block.reset();
     if (IsCalcCancelled()) {
         wxLogMessage("stop voiceprint calculation.");
         return;
@@ -138,13 +139,7 @@ void MyFrame::FinishVoiceprintCalc()
         return;
     wxWakeUpIdle();
     finishVoiceprint(*m_workPara);
-    m_voiceprintReady = true;
-    const CWavPara& wave = *m_wavePara;
-    m_canvasPanel->SetFreqAxis(wave.m_sampleRate, wave.m_freqLow, wave.m_freqHigh);
-    m_canvasPanel->SetVoiceprintData(m_workPara->m_restDb.get(), m_workPara->m_frameCount,
-                                     m_workPara->m_frameLen / 2, wave.m_sampleRate,
-                                     m_workPara->m_shift, wave.m_freqLow, wave.m_freqHigh,
-                                     wave.m_powerLow, wave.m_powerHigh);
+    m_feeds->ShowVoiceprint(*m_wavePara, *m_workPara, m_workPara->m_restDb.get());
     Refresh();
     Update();
     wxLogMessage("finish voiceprint calculation.");

@@ -14,6 +14,7 @@
 #include "ids.h"
 #include "lbox_logger.h"
 #include "mm_board_file.h"
+#include "panel_feeds.h"
 #include "wav_para.h"
 #include "work_memory.h"
 
@@ -141,6 +142,7 @@ void MyFrame::CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph)
     m_canvasPanel = new myCanvasPanel(parent, this);
     sizerGraph->Add(m_canvasPanelUp, 0, wxEXPAND, 0);
     sizerGraph->Add(m_canvasPanel, 1, wxEXPAND, 0);
+    m_feeds = std::make_unique<PanelFeeds>(*m_canvasPanelUp, *m_canvasPanel);
 
     m_lboxLog = new wxListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                               wxDefaultValidator, "listBox");

@@ -15,6 +15,7 @@ class CWavPara;
 class CWorkMemory;
 class LboxLogger;
 class MMBoardFile;
+class PanelFeeds;
 class myCanvasPanel;
 class wxBoxSizer;
 class wxButton;
@@ -36,6 +37,9 @@ public:
     // Shows the analysis span as a waveform above and the restored spectrum of
     // its first frame below; run whenever the sound or its span has changed.
     void ShowAnalysisData();
+    // What the panels are fed, and so whether the shown sound and its
+    // voiceprint may be acted on.
+    const PanelFeeds& Feeds() const { return *m_feeds; }
 
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -114,25 +118,16 @@ public:
     int m_playPos;
     int m_playStep;
 
-    // The sound data, the work memory and the panels describe the same sound:
-    // false after a failed or refused load, so no command reads past the samples.
-    bool m_soundReady = false;
-    // A voiceprint run has completed since the span was last set up, so the
-    // result matrices hold defined values.
-    bool m_voiceprintReady = false;
-    // Keeps every window but the progress dialog from taking input from the
-    // start of a calculation until its end has been handled, even once the
-    // finished dialog has been closed.
-    std::unique_ptr<wxWindowDisabler> m_calcBlock;
 
 private:
     // Sets the analysis span up and keeps the panels from ever drawing arrays
     // that the work memory released on the way.
     bool SetUpAnalysisSpan(int offset, int length);
     void ReanalyseSpan();
-    void ShowVoiceprint(const double* matrixDb);
     void ChangeBounds(int freqLow, int freqHigh, double powerLow, double powerHigh, bool refused,
                       const wxString& report);
+    // Stops the play-position line and takes it off the waveform.
+    void EndPlayLine();
     void UpdateProgress(int percent);
     void RequestCalcCancel();
     void FinishVoiceprintCalc();
@@ -140,12 +135,27 @@ private:
     void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
     void EnableControls(bool enable);
 
-    // The progress dialog is inside its own update (and its modal wait).
-    bool m_progressUpdating = false;
-    // The run's end arrived during that update and is handled once it returns.
-    bool m_calcEndPending = false;
-    // When the running calculation's dialog was last redrawn; never, before its first report.
-    std::chrono::steady_clock::time_point m_progressShownAt;
+    // One voiceprint run as the GUI thread sees it. The start blocks input to
+    // every window but the progress dialog; each report of the worker may
+    // redraw the dialog, and that update may wait modally once it shows 100 %;
+    // an end that arrives during such an update is held until it returns,
+    // because the dialog must outlive its own update; the finish destroys the
+    // dialog and lifts the block.
+    struct CalcRun
+    {
+        // Held from the start until the end has been handled, even once the
+        // finished dialog has been closed.
+        std::unique_ptr<wxWindowDisabler> block;
+        // The progress dialog is inside its own update (and its modal wait).
+        bool updating = false;
+        // The end arrived during that update.
+        bool endPending = false;
+        // When the dialog was last redrawn; never, before the run's first report.
+        std::chrono::steady_clock::time_point shownAt;
+    };
+    CalcRun m_calcRun;
+
+    std::unique_ptr<PanelFeeds> m_feeds;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -57,9 +57,9 @@ std::unique_ptr<wxMenu> myCanvasPanel::BuildVoiceprintMenu(int x, int y) const
                               ID_MENU_POWER_RANGE_RESET});
     // The middle offers the variant not shown.
     std::vector<int> ids = {ID_MENU_PLAY, ID_MENU_STOP, ID_MENU_PITCH};
-    if (m_displayMode == 2)
+    if (m_displayMode == kShowRestored)
         ids.push_back(ID_MENU_SHOW_STANDARD);
-    else if (m_displayMode == 1)
+    else if (m_displayMode == kShowStandard)
         ids.push_back(ID_MENU_SHOW_RESTORED);
     return ContextMenuOf(ids);
 }

@@ -18,19 +18,19 @@ void myCanvasPanel::OnMouse(wxMouseEvent& event)
     if (m_isVoiceprintPanel) {
         if (type != wxEVT_RIGHT_DOWN)
             return;
-        if (m_contentKind == 1)
+        if (m_contentKind == kContentSpectrum)
             PopupSpectrumMenu(point.x, point.y);
-        else if (m_contentKind == 2)
+        else if (m_contentKind == kContentVoiceprint)
             PopupVoiceprintMenu(point.x, point.y);
         return;
     }
-    if (m_waveEmpty || m_contentKind != 0)
+    if (m_waveEmpty || m_contentKind != kContentWave)
         return;
     if (type == wxEVT_LEFT_DOWN)
         OnLeftDown(point);
-    else if (type == wxEVT_LEFT_UP && m_dragState != 0)
+    else if (type == wxEVT_LEFT_UP && m_dragState != kDragNone)
         OnLeftUp(point);
-    else if (event.Dragging() && m_dragState != 0)
+    else if (event.Dragging() && m_dragState != kDragNone)
         OnDrag(point);
     else if (type == wxEVT_RIGHT_DOWN)
         PopupWaveMenu(point.x, point.y);
@@ -45,7 +45,7 @@ void myCanvasPanel::OnLeftDown(const wxPoint& point)
     m_dragStartX = point.x;
     m_dragStartY = point.y;
     wxLogMessage("start set play position.");
-    m_dragState = 1;
+    m_dragState = kDragPressed;
     PassOn(&IProcChangeRangeListener::ProcStop);
 }
 
@@ -72,7 +72,7 @@ void myCanvasPanel::OnLeftUp(const wxPoint& point)
         wxLogMessage("set play position.");
     }
     PassOn(&IProcChangeRangeListener::ProcStop);
-    m_dragState = 0;
+    m_dragState = kDragNone;
 }
 
 void myCanvasPanel::OnDrag(const wxPoint& point)
@@ -81,9 +81,9 @@ void myCanvasPanel::OnDrag(const wxPoint& point)
         wxLogMessage("please redraw.");
         return;
     }
-    if (m_dragState == 1 &&
+    if (m_dragState == kDragPressed &&
         (std::abs(point.x - m_dragStartX) > 2 || std::abs(point.y - m_dragStartY) > 2))
-        m_dragState = 2;
+        m_dragState = kDragMoving;
 }
 
 bool myCanvasPanel::SelectDraggedRange()

@@ -46,8 +46,8 @@ myCanvasPanel::myCanvasPanel(wxWindow* parent, IProcChangeRangeListener* listene
       m_waveData(nullptr), m_waveCount(0), m_waveMax(0.0), m_waveMin(0.0),
       m_spectrumData(nullptr), m_spectrumBins(0), m_freqHigh(0), m_freqLow(0),
       m_powerHigh(0.0), m_powerLow(0.0), m_vpData(nullptr), m_vpFrames(0), m_vpBins(0),
-      m_sampleRate(0), m_frameShift(0), m_contentKind(0), m_isVoiceprintPanel(0), m_waveEmpty(1),
-      m_displayMode(2), m_mouseEnabled(false), m_dragState(0), m_dragStartX(0), m_dragStartY(0),
+      m_sampleRate(0), m_frameShift(0), m_contentKind(kContentWave), m_isVoiceprintPanel(0), m_waveEmpty(1),
+      m_displayMode(kShowRestored), m_mouseEnabled(false), m_dragState(kDragNone), m_dragStartX(0), m_dragStartY(0),
       m_dragEndX(0), m_dragEndY(0), m_playStart(0), m_playLength(0), m_markCanvasWidth(0),
       m_markX(0), m_markWidth(0), m_lineX(0), m_lineWidth(0), m_ChangeRangeListener(listener)
 {

@@ -20,6 +20,19 @@ class wxPaintEvent;
 class myCanvasPanel : public wxPanel
 {
 public:
+    // What the bitmap shows (m_contentKind).
+    static constexpr int kContentWave = 0;
+    static constexpr int kContentSpectrum = 1;
+    static constexpr int kContentVoiceprint = 2;
+    // Which result the voiceprint panel shows (m_displayMode).
+    static constexpr int kShowStandard = 1;
+    static constexpr int kShowRestored = 2;
+    // A selection with the mouse (m_dragState): none, pressed but not yet
+    // moved beyond the click tolerance, being dragged.
+    static constexpr int kDragNone = 0;
+    static constexpr int kDragPressed = 1;
+    static constexpr int kDragMoving = 2;
+
     myCanvasPanel(wxWindow* parent, IProcChangeRangeListener* listener);
 
     void ClearCanvas();
@@ -83,6 +96,8 @@ public:
     double m_waveMin;
     const double* m_spectrumData;
     int m_spectrumBins;
+    // Bins of the spectrum after SetSpectrumData, hertz after SetFreqAxis
+    // and SetVoiceprintData.
     int m_freqHigh;
     int m_freqLow;
     double m_powerHigh;
@@ -92,12 +107,12 @@ public:
     int m_vpBins;
     int m_sampleRate;
     int m_frameShift;
-    int m_contentKind;
+    int m_contentKind; // kContentWave, kContentSpectrum or kContentVoiceprint
     int m_isVoiceprintPanel;
     int m_waveEmpty;
-    int m_displayMode;
+    int m_displayMode; // kShowStandard or kShowRestored
     bool m_mouseEnabled;
-    int m_dragState;
+    int m_dragState; // kDragNone, kDragPressed or kDragMoving
     int m_dragStartX;
     int m_dragStartY;
     int m_dragEndX;

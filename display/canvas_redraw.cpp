@@ -31,7 +31,7 @@ void myCanvasPanel::RedrawVoiceprintPanel()
         return;
     const int pw = m_canvasWidth - 4;
     const int ph = m_canvasHeight - 4;
-    if (m_contentKind == 1) {
+    if (m_contentKind == kContentSpectrum) {
         DrawSpectrum(2, 2, pw, ph);
         return;
     }

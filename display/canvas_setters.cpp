@@ -13,7 +13,7 @@ void myCanvasPanel::SetWaveData(const double* samples, int count, double maxValu
     AdjustBitmapSize();
     DrawWave(2, 2, m_canvasWidth - 4, m_canvasHeight - 4);
     m_waveEmpty = 0;
-    m_contentKind = 0;
+    m_contentKind = kContentWave;
 }
 
 void myCanvasPanel::SetSpectrumData(const double* spectrumDb, int bins, int lowBin, int highBin,
@@ -27,7 +27,7 @@ void myCanvasPanel::SetSpectrumData(const double* spectrumDb, int bins, int lowB
     m_powerHigh = highDb;
     AdjustBitmapSize();
     DrawSpectrum(2, 2, m_canvasWidth - 4, m_canvasHeight - 4);
-    m_contentKind = 1;
+    m_contentKind = kContentSpectrum;
 }
 
 void myCanvasPanel::SetFreqAxis(int sampleRate, int lowHz, int highHz)
@@ -54,7 +54,7 @@ void myCanvasPanel::SetVoiceprintData(const double* matrixDb, int frames, int bi
     m_powerHigh = highDb;
     AdjustBitmapSize();
     DrawVoiceprint(2, 2, m_canvasWidth - 4, m_canvasHeight - 4);
-    m_contentKind = 2;
+    m_contentKind = kContentVoiceprint;
 }
 
 void myCanvasPanel::SetPitchData(const double* pitchHz, int count, double topHz, double bottomHz,

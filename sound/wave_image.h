@@ -8,7 +8,9 @@
 // it: a 44-byte header ("fmt " chunk of 16 bytes, PCM) followed directly by the
 // samples, every number little-endian.
 
-constexpr std::size_t kWaveHeaderSize = 44;
+#include "wav_header.h"
+
+constexpr std::size_t kWaveHeaderSize = kWavHeaderSize;
 
 // Bytes of the image of `count` samples (a negative count is taken as 0).
 std::size_t waveImageSize(int count);

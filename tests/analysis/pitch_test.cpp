@@ -18,7 +18,6 @@ constexpr int kRate = 44100;
 constexpr double kBinHz = 44100.0 / 4096; // bins at 44100 Hz: 100 Hz = 9, 500 Hz = 46,
                                           // 2000 Hz = 185.76, 6000 Hz = 557
 constexpr int kHalf = 2048;
-constexpr int kStandardView = 1;
 
 // A work memory whose dB matrices are written by hand: every level -100 dB
 // unless a test says otherwise.
@@ -43,7 +42,7 @@ TEST_F(PitchRows, StrongestLowComponentIsThePitch)
     restored(0, 30) = -10;
     restored(0, 60) = -30; // its second harmonic
     standard(0, 30) = -7;
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     EXPECT_DOUBLE_EQ(work.m_pitchHz[0], 30 * kBinHz);
     EXPECT_DOUBLE_EQ(work.m_framePower[0], 1.0);
     // One pitched frame: its level is the only one, so the track is all 0.
@@ -57,7 +56,7 @@ TEST_F(PitchRows, FirstOfEqualMaximaWins)
     restored(0, 30) = -10;
     restored(0, 40) = -10;
     restored(0, 60) = -10;
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     EXPECT_DOUBLE_EQ(work.m_pitchHz[0], 30 * kBinHz);
 }
 
@@ -84,7 +83,7 @@ TEST_F(PitchRows, OctaveWalkMovesDownWhileWithinFortyDecibels)
         restored(0, 5) = 0; // below the 100 Hz bin: never reached
         restored(0, 21) = -30;
         restored(0, 41) = -30;
-        computePitchTracks(work, kRate, kDisplayRestored);
+        computePitchTracks(work, kRate, HarmonicLevels::Restored);
         EXPECT_DOUBLE_EQ(work.m_pitchHz[0], c.pitchBin * kBinHz)
             << c.halfLevel << " " << c.quarterLevel;
     }
@@ -99,7 +98,7 @@ TEST_F(PitchRows, MissingSecondHarmonicMeansNoPitch)
     }
     restored(0, 61) = -49.9; // within 40 dB of the peak
     restored(1, 62) = -20;   // not in the neighbourhood 59 ... 61
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     EXPECT_DOUBLE_EQ(work.m_pitchHz[0], 30 * kBinHz);
     EXPECT_EQ(work.m_pitchHz[1], 0.0);
     // Levels: -20 for frame 0, -160 (none) for frame 1, scaled to 0 ... 0.98.
@@ -119,7 +118,7 @@ TEST_F(PitchRows, StrongestComponentAbove2000HzGivesPitchZero)
     restored(1, 60) = -10;
     restored(1, 185) = 0; // just below
     standard(1, 30) = -20;
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     EXPECT_EQ(work.m_pitchHz[0], 0.0);
     EXPECT_DOUBLE_EQ(work.m_pitchHz[1], 30 * kBinHz);
     // Frame 0 keeps the level of bin 0 and has no harmonic power.
@@ -139,7 +138,7 @@ TEST_F(PitchRows, NoiseAbove6000HzRemovesThePitch)
     restored(0, 557) = -40;     // the 6000 Hz bin, at the limit
     restored(1, 2047) = -40.01; // just below the limit
     restored(2, 556) = -20;     // below 6000 Hz
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     EXPECT_EQ(work.m_pitchHz[0], 0.0);
     EXPECT_EQ(work.m_harmonicPower[0], 0.0);
     EXPECT_DOUBLE_EQ(work.m_pitchHz[1], 30 * kBinHz);
@@ -161,7 +160,7 @@ TEST_F(PitchRows, QuietFramesAreNotSearched)
               20 * std::log10(loudest * std::pow(10, -29.0 / 20) / 2047));
     std::fill(&standard(2, 0), &standard(2, 0) + kHalf,
               20 * std::log10(loudest * std::pow(10, -31.0 / 20) / 2047));
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     EXPECT_DOUBLE_EQ(work.m_framePower[0], 1.0);
     const double db1 = work.m_framePower[1] * 160 - 160, db2 = work.m_framePower[2] * 160 - 160;
     EXPECT_NEAR(db1, -29, 1e-9);
@@ -183,7 +182,7 @@ TEST_F(PitchRows, HarmonicPowerDependsOnTheView)
     standard(1, 20) = -20;
     standard(1, 40) = -30; // counted on the restored view only (rest -10 > -65)
     standard(1, 61) = -22; // counted on the standard view only (-22 > -26)
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     // Frame 0 counts its harmonic at bin 40 too on the restored view.
     const double restoredSum = std::pow(10, -1.0) + std::pow(10, -1.5);
     const double restoredLargest = 1 + 1e-5;
@@ -193,7 +192,7 @@ TEST_F(PitchRows, HarmonicPowerDependsOnTheView)
     const double pitch = work.m_pitchHz[1], level = work.m_pitchLevel[1];
     const double power = work.m_framePower[1];
 
-    computePitchTracks(work, kRate, kStandardView);
+    computePitchTracks(work, kRate, HarmonicLevels::Standard);
     const double standardSum = std::pow(10, -1.0) + std::pow(10, -1.1);
     EXPECT_NEAR(work.m_harmonicPower[1], (20 * std::log10(standardSum) + 160) / 160, 1e-12);
     EXPECT_EQ(work.m_pitchHz[1], pitch);
@@ -210,7 +209,7 @@ TEST_F(PitchRows, FramePowerScale)
     standard(1, 10) = -160; // 160 dB below frame 0 (within rounding)
     std::fill(&standard(2, 0), &standard(2, 0) + kHalf, -400.0);
     standard(2, 10) = -200;
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     EXPECT_DOUBLE_EQ(work.m_framePower[0], 1.0);
     EXPECT_NEAR(work.m_framePower[1], 0.0, 1e-4);
     EXPECT_LT(work.m_framePower[2], 0.0);
@@ -222,7 +221,7 @@ TEST_F(PitchRows, OctaveWalkEndsAtBinZero)
 {
     frames(2);
     std::fill(&restored(0, 0), &restored(0, 0) + 2 * kHalf, -10.0);
-    computePitchTracks(work, 500000, kDisplayRestored);
+    computePitchTracks(work, 500000, HarmonicLevels::Restored);
     EXPECT_EQ(work.m_pitchHz[0], 0.0);
     EXPECT_EQ(work.m_pitchHz[1], 0.0);
 }
@@ -238,7 +237,7 @@ TEST_F(PitchRows, SecondHarmonicBeyondTheRowIsLeftOut)
     }
     restored(0, 2047) = -20;
     restored(0, 1024) = -10; // second harmonic bins 2047 ... 2049: only 2047 exists
-    computePitchTracks(work, 1000, kDisplayRestored);
+    computePitchTracks(work, 1000, HarmonicLevels::Restored);
     EXPECT_EQ(work.m_pitchHz[1], 0.0); // nothing in the row can confirm it
     EXPECT_DOUBLE_EQ(work.m_pitchHz[0], 1024 * 1000.0 / 4096);
 }
@@ -251,7 +250,7 @@ TEST_F(PitchRows, EqualLevelsGiveAFlatZeroTrack)
         restored(f, 60) = -10;
         standard(f, 30) = -25;
     }
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     for (int f : {0, 1, 2}) {
         EXPECT_EQ(work.m_pitchLevel[f], 0.0);
         EXPECT_DOUBLE_EQ(work.m_pitchHz[f], 30 * kBinHz);
@@ -263,7 +262,7 @@ TEST_F(PitchRows, NoPitchAnywhere)
     frames(4);
     for (int f = 0; f < 4; ++f)
         restored(f, 1000) = 0; // every frame noisy above 6000 Hz
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     for (int f = 0; f < 4; ++f) {
         EXPECT_EQ(work.m_pitchHz[f], 0.0);
         EXPECT_EQ(work.m_pitchLevel[f], 0.0);
@@ -275,7 +274,7 @@ TEST_F(PitchRows, NoPitchAnywhere)
 TEST(PitchEmpty, EmptyWorkMemoryIsLeftAlone)
 {
     CWorkMemory empty;
-    computePitchTracks(empty, kRate, kDisplayRestored);
+    computePitchTracks(empty, kRate, HarmonicLevels::Restored);
     EXPECT_EQ(empty.m_pitchHz.get(), nullptr);
 }
 
@@ -313,7 +312,7 @@ TEST_F(PitchOfSound, VoicedFramesOf120HzGiveAbout120Hz)
     std::vector<double> samples = tone(120, 12, 30000);
     std::fill(samples.begin(), samples.begin() + 6000, 0.0);
     run(samples);
-    for (int view : {kDisplayRestored, kStandardView}) {
+    for (const HarmonicLevels view : {HarmonicLevels::Restored, HarmonicLevels::Standard}) {
         computePitchTracks(work, kRate, view);
         int voiced = 0;
         for (int f = 0; f < work.m_frameCount; ++f) {
@@ -337,7 +336,7 @@ TEST_F(PitchOfSound, StrongComponentAbove2000HzGivesNoPitchFrequency)
     amps[1] = 300;
     amps[16] = 20000; // 17 x 150 Hz = 2550 Hz
     run(signals::harmonicTone(20000, kRate, 150, amps, 9));
-    computePitchTracks(work, kRate, kDisplayRestored);
+    computePitchTracks(work, kRate, HarmonicLevels::Restored);
     for (int f = 0; f < work.m_frameCount; ++f)
         EXPECT_EQ(work.m_pitchHz[f], 0.0) << "frame " << f;
 }
@@ -358,7 +357,7 @@ TEST_F(PitchOfSound, ComponentAnOctaveBelowWithinFortyDecibelsWins)
          {WeakFundamentalCase{0.1, 110}, WeakFundamentalCase{0.03, 220}}) {
         const std::vector<double> amps = {8000 * c.amplitude, 8000, 4000, 2000, 1000};
         run(signals::harmonicTone(20000, kRate, 110, amps, 3));
-        computePitchTracks(work, kRate, kDisplayRestored);
+        computePitchTracks(work, kRate, HarmonicLevels::Restored);
         for (int f = 0; f < work.m_frameCount; ++f) {
             const double* const rest = work.m_restDb.get() + f * kHalf;
             const int peak = static_cast<int>(std::max_element(rest + 9, rest + 46) - rest);
@@ -372,7 +371,7 @@ TEST_F(PitchOfSound, HostileRatesNeitherHangNorReadOutside)
 {
     run(signals::speechLike(30000, kRate, 13));
     for (int rate : {1, 8000, 500000, 409600, 409601, -44100, 0, INT_MAX, INT_MIN, 2000, 1999}) {
-        computePitchTracks(work, rate, kDisplayRestored);
+        computePitchTracks(work, rate, HarmonicLevels::Restored);
         const int F = work.m_frameCount;
         EXPECT_TRUE(finite(work.m_pitchHz, F)) << rate;
         EXPECT_TRUE(finite(work.m_pitchLevel, F)) << rate;

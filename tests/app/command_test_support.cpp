@@ -13,6 +13,7 @@
 #include "ids.h"
 #include "wav_test_file.h"
 #include "my_frame.h"
+#include "panel_feeds.h"
 #include "sound_backend.h"
 
 namespace app_test {
@@ -304,7 +305,7 @@ void CommandTest::LoadMono(std::uint32_t rate, const Samples& samples)
     const std::string path =
         WriteMono("sound_" + std::to_string(m_files.size()) + ".wav", rate, samples);
     Read(path);
-    ASSERT_TRUE(frame->m_soundReady) << "the sound did not load";
+    ASSERT_TRUE(frame->Feeds().SoundReady()) << "the sound did not load";
 }
 
 Samples CommandTest::PlayAndCapture()

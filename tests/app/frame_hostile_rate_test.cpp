@@ -15,6 +15,7 @@
 #include "canvas_panel.h"
 #include "ids.h"
 #include "my_frame.h"
+#include "panel_feeds.h"
 #include "sound_backend.h"
 #include "sound_frame_test.h"
 #include "wav_para.h"
@@ -123,7 +124,7 @@ protected:
         frame->ProcResetRange();
         SelectAndNarrow();
         const bool ran = RunVoiceprint();
-        EXPECT_EQ(ran, frame->m_soundReady);
+        EXPECT_EQ(ran, frame->Feeds().SoundReady());
         frame->ProcShowStandard();
         frame->ProcPitch();
         frame->ProcShowRestored();
@@ -143,7 +144,7 @@ TEST_P(HostileRateTest, EveryCommandOnAFreshWindow)
     const int rate = GetParam();
     Load(HarmonicTone(44100, 44100, 120, {1, 0.5, 0.3}), rate);
     // A rate below 1 Hz leaves no frequency range to show: the load is refused.
-    EXPECT_EQ(frame->m_soundReady, rate > 0);
+    EXPECT_EQ(frame->Feeds().SoundReady(), rate > 0);
     RunEveryCommand();
 }
 
@@ -174,7 +175,7 @@ TEST_F(RateTest, WithoutARateNothingIsLoaded)
     ClearLog();
     Load(HarmonicTone(44100, 44100, 120, {1}), 0);
     EXPECT_EQ(LogTexts(), std::vector<wxString>{kRefused});
-    EXPECT_FALSE(frame->m_soundReady);
+    EXPECT_FALSE(frame->Feeds().SoundReady());
     ClearLog();
     wxCommandEvent event;
     frame->OnVoiceprint(event);
@@ -187,7 +188,7 @@ TEST_F(RateTest, WithoutARateNothingIsLoaded)
 TEST_F(RateTest, AtOneHertzNoFrequencyBoundMovesAndNoPitchIsFound)
 {
     Load(HarmonicTone(44100, 44100, 120, {1, 0.5}), 1);
-    ASSERT_TRUE(frame->m_soundReady);
+    ASSERT_TRUE(frame->Feeds().SoundReady());
     EXPECT_EQ(frame->m_wavePara->m_freqLow, 0);
     EXPECT_EQ(frame->m_wavePara->m_freqHigh, 0);
     for (void (MyFrame::*move)() : {&MyFrame::ProcFreqUpperUp, &MyFrame::ProcFreqUpperDown,
@@ -207,7 +208,7 @@ TEST_F(RateTest, ANegativeRateIsRefusedAndNothingRunsOrPlays)
 {
     Load(HarmonicTone(44100, 44100, 120, {1, 0.5}), -44100);
     EXPECT_EQ(LogTexts(), std::vector<wxString>{kRefused});
-    EXPECT_FALSE(frame->m_soundReady);
+    EXPECT_FALSE(frame->Feeds().SoundReady());
     EXPECT_FALSE(RunVoiceprint());
     Click(ID_PLAY);
     EXPECT_FALSE(frame->m_refreshTimer->IsRunning());

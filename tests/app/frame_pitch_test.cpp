@@ -5,6 +5,7 @@
 #include "canvas_geometry.h"
 #include "canvas_panel.h"
 #include "my_frame.h"
+#include "panel_feeds.h"
 #include "sound_frame_test.h"
 #include "work_memory.h"
 
@@ -56,7 +57,7 @@ protected:
     {
         SoundFrameTest::SetUp();
         Load(Voice(), kRate);
-        ASSERT_TRUE(frame->m_soundReady);
+        ASSERT_TRUE(frame->Feeds().SoundReady());
     }
     myCanvasPanel& Panel() const { return *frame->m_canvasPanel; }
     CWorkMemory& Work() const { return *frame->m_workPara; }
@@ -165,7 +166,7 @@ TEST_F(PitchTest, AfterARefusedLoadTheOldVoiceprintGetsNoPitch)
     ASSERT_TRUE(RunVoiceprint());
     // Too short to analyse, and at another rate than the voiceprint shown.
     Load(HarmonicTone(9000, 8000, 120, {1}), 8000);
-    ASSERT_FALSE(frame->m_soundReady);
+    ASSERT_FALSE(frame->Feeds().SoundReady());
     ASSERT_EQ(Panel().m_contentKind, 2);
     const wxImage before = koevra_test::CanvasImage(Panel());
     frame->ProcPitch();

@@ -11,6 +11,7 @@
 #include "command_test_support.h"
 #include "ids.h"
 #include "my_frame.h"
+#include "panel_feeds.h"
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
@@ -52,7 +53,7 @@ TEST_F(ReadTest, AValidFileLoadsAndIsReportedByItsPath)
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Koevra");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), BareName(path));
     EXPECT_TRUE(frame->m_saveName.empty()) << "a waiting recording can no longer be saved";
-    EXPECT_TRUE(frame->m_soundReady);
+    EXPECT_TRUE(frame->Feeds().SoundReady());
 
     const CWavPara& wave = *frame->m_wavePara;
     ASSERT_EQ(wave.m_numSamples, 9217);
@@ -78,7 +79,7 @@ TEST_F(ReadTest, ThePathIsLoggedVerbatim)
 
     EXPECT_EQ(LogTexts(), std::vector<wxString>{path + " read."});
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), BareName(path));
-    EXPECT_TRUE(frame->m_soundReady);
+    EXPECT_TRUE(frame->Feeds().SoundReady());
 }
 
 TEST_F(ReadTest, TheDisplayRangeStopsAtTheNyquistFrequency)
@@ -126,7 +127,7 @@ TEST_F(ReadWhilePlayingTest, CancellingTheDialogStopsPlaybackLogsOneLineAndChang
     EXPECT_EQ(frame->m_canvasPanelUp->m_lineX, 0) << "the play-position line is gone";
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), status);
     EXPECT_EQ(frame->m_saveName, "20260101120000.wav");
-    EXPECT_TRUE(frame->m_soundReady);
+    EXPECT_TRUE(frame->Feeds().SoundReady());
     EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanelUp), wave));
 }
 
@@ -201,7 +202,7 @@ TEST_P(RefusedFileTest, IsReportedThenNamedAndLeavesThePreviousSoundShown)
     EXPECT_EQ(LinesSince(LogTexts(), before), expected);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), BareName(path));
     EXPECT_TRUE(frame->m_saveName.empty());
-    EXPECT_FALSE(frame->m_soundReady);
+    EXPECT_FALSE(frame->Feeds().SoundReady());
     EXPECT_EQ(frame->m_canvasPanelUp->m_waveData, span);
     EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanelUp), wave));
     EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanel), spectrum));
@@ -230,7 +231,7 @@ TEST_P(RefusedFileTest, TheNextGoodFileLoadsAgain)
 {
     const RefusedCase& c = GetParam();
     Read(WriteFile(std::string(c.name) + ".wav", c.bytes()));
-    EXPECT_FALSE(frame->m_soundReady);
+    EXPECT_FALSE(frame->Feeds().SoundReady());
 
     const Samples samples = RampSamples(12000);
     LoadMono(8000, samples);
@@ -288,7 +289,7 @@ TEST_P(OddRateTest, AfterAGoodSoundEveryCommandStaysInsideTheNewOne)
     std::vector<wxString> expected(c.lines.begin(), c.lines.end());
     expected.push_back(path + " read.");
     EXPECT_EQ(LinesSince(LogTexts(), before), expected);
-    EXPECT_EQ(frame->m_soundReady, c.ready);
+    EXPECT_EQ(frame->Feeds().SoundReady(), c.ready);
     const CWorkMemory& work = *frame->m_workPara;
     EXPECT_TRUE(NoneOrCurrent(frame->m_canvasPanelUp->m_waveData, work.m_span));
     EXPECT_TRUE(NoneOrCurrent(frame->m_canvasPanel->m_spectrumData, work.m_firstRestDb));
@@ -315,7 +316,7 @@ TEST_F(ReadTest, AFirstRefusedFileLeavesEmptyPanels)
 {
     Read(WriteFile("short.wav", OneSampleShort()));
 
-    EXPECT_FALSE(frame->m_soundReady);
+    EXPECT_FALSE(frame->Feeds().SoundReady());
     EXPECT_EQ(frame->m_canvasPanelUp->m_waveData, nullptr);
     EXPECT_EQ(frame->m_canvasPanelUp->m_waveCount, 0);
     EXPECT_EQ(frame->m_canvasPanel->m_spectrumData, nullptr);

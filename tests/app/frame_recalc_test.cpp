@@ -6,6 +6,7 @@
 
 #include "canvas_panel.h"
 #include "my_frame.h"
+#include "panel_feeds.h"
 #include "sound_frame_test.h"
 #include "voiceprint.h"
 #include "wav_para.h"
@@ -51,7 +52,7 @@ protected:
         SoundFrameTest::SetUp();
         m_samples = Ramp(kSamples);
         Load(m_samples, kRate);
-        ASSERT_TRUE(frame->m_soundReady);
+        ASSERT_TRUE(frame->Feeds().SoundReady());
         ClearLog();
     }
 
@@ -150,7 +151,7 @@ TEST_F(RecalcTest, ATooShortSelectionKeepsTheVoiceprint)
     EXPECT_EQ(LogTexts(), std::vector<wxString>{"data length not enough."});
     EXPECT_EQ(Panel().m_contentKind, 2);
     EXPECT_EQ(Panel().m_vpData, shown);
-    EXPECT_TRUE(frame->m_voiceprintReady);
+    EXPECT_TRUE(frame->Feeds().VoiceprintReady());
 }
 
 TEST_F(RecalcTest, WithoutASubRangeNothingHappens)
@@ -182,7 +183,7 @@ TEST_F(RecalcTest, ResetReturnsToTheWholeSound)
 TEST_F(RecalcTest, WithoutASoundTheSpanCommandsDoNothing)
 {
     frame->LoadWave(WriteWav("short.wav", Ramp(9000), kRate));
-    ASSERT_FALSE(frame->m_soundReady);
+    ASSERT_FALSE(frame->Feeds().SoundReady());
     ClearLog();
     Select(0, 4000);
     frame->ProcSetRange();
@@ -322,7 +323,7 @@ TEST_F(ViewTest, AfterARefusedLoadTheOldVoiceprintStaysAsItIs)
     ASSERT_TRUE(RunVoiceprint());
     const double* const shown = Panel().m_vpData;
     Load(Ramp(9000), 8000);
-    ASSERT_FALSE(frame->m_soundReady);
+    ASSERT_FALSE(frame->Feeds().SoundReady());
     const wxImage before = koevra_test::CanvasImage(Panel());
     frame->ProcShowStandard();
     EXPECT_EQ(Panel().m_vpData, shown);

@@ -21,6 +21,7 @@
 #include "ids.h"
 #include "mm_board_file.h"
 #include "my_frame.h"
+#include "panel_feeds.h"
 #include "sound_backend.h"
 #include "sound_frame_test.h"
 #include "wav_para.h"
@@ -239,7 +240,7 @@ TEST_F(RecordingTest, ThreeSecondsAreRecordedLoadedShownAndPlayed)
                            FirstChannel(Input(), frames).begin()));
 
     // Loaded and analysed like a file read, first channel only.
-    EXPECT_TRUE(frame->m_soundReady);
+    EXPECT_TRUE(frame->Feeds().SoundReady());
     EXPECT_EQ(frame->m_wavePara->m_numSamples, static_cast<int>(frames));
     EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 2);
     EXPECT_EQ(frame->m_canvasPanel->m_vpData, frame->m_workPara->m_restDb.get());

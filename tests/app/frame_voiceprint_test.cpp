@@ -14,6 +14,7 @@
 #include "command_test_support.h"
 #include "ids.h"
 #include "my_frame.h"
+#include "panel_feeds.h"
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
@@ -144,7 +145,7 @@ TEST_F(VoiceprintTest, TenFramesRunToTheRestoredVoiceprintAndItsSound)
     // The picture: the restored voiceprint, as a panel of the same size draws it.
     const CWorkMemory& work = *frame->m_workPara;
     const myCanvasPanel& panel = *frame->m_canvasPanel;
-    EXPECT_TRUE(frame->m_voiceprintReady);
+    EXPECT_TRUE(frame->Feeds().VoiceprintReady());
     EXPECT_EQ(panel.m_contentKind, 2);
     EXPECT_EQ(panel.m_displayMode, 2);
     EXPECT_EQ(panel.m_vpData, work.m_restDb.get());
@@ -261,7 +262,7 @@ TEST_F(VoiceprintTest, ARunOnTheEmptyWorkMemoryEndsAtOnceAndShowsNothing)
     EXPECT_EQ(LogTexts(), std::vector<wxString>{"start voiceprint calculation."});
     EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 0);
     EXPECT_EQ(frame->m_canvasPanel->m_vpData, nullptr);
-    EXPECT_FALSE(frame->m_voiceprintReady);
+    EXPECT_FALSE(frame->Feeds().VoiceprintReady());
     EXPECT_FALSE(frame->m_refreshTimer->IsRunning());
     EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanel), before));
     koevra_test::Pump();
@@ -341,7 +342,7 @@ TEST_P(CancelTest, TheWorkerCompletesItsFrameAndStartsNoOther)
               (std::vector<wxString>{"start voiceprint calculation.", "stop voiceprint calculation."}));
     EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 1);
     EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanel), before));
-    EXPECT_FALSE(frame->m_voiceprintReady);
+    EXPECT_FALSE(frame->Feeds().VoiceprintReady());
     EXPECT_FALSE(frame->m_refreshTimer->IsRunning());
     EXPECT_TRUE(PlayedStream(audio.Played()).OnlySilenceLeft()) << "a cancelled run plays nothing";
     EXPECT_TRUE(frame->IsEnabled());
