@@ -1,7 +1,7 @@
 #include "fft_plan.h"
 
 #include "pair.h"
-#include "spectral.h"
+#include "fft_tables.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "hamming.h"
 
-#include "spectral.h"
+#include "angles.h"
 
 #include <cmath>
 #include <map>

@@ -1,22 +1,25 @@
 #ifndef KOEVRA_ANALYSIS_SPECTRAL_H
 #define KOEVRA_ANALYSIS_SPECTRAL_H
 
-// The numerical base of the analysis: a radix-2 complex transform with its
-// sine and bit-reversal tables, power and phase of a spectrum, and the Hamming
-// window. A complex signal of length n is two arrays of n doubles, real parts
-// and imaginary parts; n is a power of two, at least 4, for every transform.
+// The analysis's transform in its general form, and the plain steps of a
+// frame's spectrum. A complex signal of length n is two arrays of n doubles,
+// real parts and imaginary parts; n is a power of two, at least 4, for every
+// transform.
+//
+// A voiceprint run (the first frame as much as every other) does not take
+// these steps one by one. Each frame goes
+//   windowedSpectrum (frame_spectrum.h): the Hamming weights made once per
+//     length (hamming.h) and one real-input transform (real_fft.h), then
+//   restoreFromSpectrum (restoration.h): realInverse (real_fft.h) and the
+//     sub-band spectra, transformed on the length's FftPlan (fft_plan.h),
+// and every transform there runs on an FftPlan, whose tables come from
+// fft_tables.h. Here, fftComplex is the same transform on the same plans for
+// callers that hold a whole complex signal, as the restoration's general
+// sub-bands do. calcPowerPhase and applyHammingWindow are the plain steps that
+// the windowed spectrum fuses; the run needs neither, they state what it must
+// equal.
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPi = 6.283185307179586;
-
-// Entry i of table (n + n/4 entries) receives sin(2*pi*i/n), built by a
-// rotation recurrence over the first octant and symmetry; entry n/4 + h is
-// therefore cos(2*pi*h/n).
-void makeSinTable(int n, double* table);
-
-// Entry i of table (n entries) receives i with its log2(n) low bits reversed.
-void makeBitReverseTable(int n, int* table);
+#include "fft_tables.h"
 
 // In-place transform of (re, im). Forward (inverse == 0) computes
 // X[k] = (1/n) * sum x[m] e^(-2 pi i k m / n); inverse computes

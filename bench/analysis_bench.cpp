@@ -1,3 +1,4 @@
+#include "angles.h"
 #include "spectral.h"
 #include "voiceprint.h"
 #include "wav_para.h"

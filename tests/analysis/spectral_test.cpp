@@ -1,5 +1,6 @@
 #include "spectral.h"
 
+#include "angles.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
