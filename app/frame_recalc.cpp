@@ -87,22 +87,24 @@ void MyFrame::ProcSensitivityReset()
     ReanalyseSpan();
 }
 
-void MyFrame::ProcShowStandard()
+void MyFrame::ShowVariant(int displayMode)
 {
     if (!m_feeds->SoundReady() || !m_feeds->VoiceprintReady())
         return;
-    m_feeds->ShowVoiceprint(*m_wavePara, *m_workPara, m_workPara->m_stdDb.get());
-    m_canvasPanel->m_displayMode = myCanvasPanel::kShowStandard;
+    const CWorkMemory& work = *m_workPara;
+    const bool restored = displayMode == myCanvasPanel::kShowRestored;
+    m_feeds->ShowVoiceprint(*m_wavePara, work, restored ? work.m_restDb.get() : work.m_stdDb.get());
+    m_canvasPanel->m_displayMode = displayMode;
     Refresh(true);
     Update();
 }
 
+void MyFrame::ProcShowStandard()
+{
+    ShowVariant(myCanvasPanel::kShowStandard);
+}
+
 void MyFrame::ProcShowRestored()
 {
-    if (!m_feeds->SoundReady() || !m_feeds->VoiceprintReady())
-        return;
-    m_feeds->ShowVoiceprint(*m_wavePara, *m_workPara, m_workPara->m_restDb.get());
-    m_canvasPanel->m_displayMode = myCanvasPanel::kShowRestored;
-    Refresh(true);
-    Update();
+    ShowVariant(myCanvasPanel::kShowRestored);
 }

@@ -124,6 +124,9 @@ private:
     // that the work memory released on the way.
     bool SetUpAnalysisSpan(int offset, int length);
     void ReanalyseSpan();
+    // Shows the result matrix of a display mode (kShowStandard or
+    // kShowRestored) and makes it the panel's mode.
+    void ShowVariant(int displayMode);
     void ChangeBounds(int freqLow, int freqHigh, double powerLow, double powerHigh, bool refused,
                       const wxString& report);
     // Stops the play-position line and takes it off the waveform.
