@@ -1,9 +1,11 @@
 #ifndef KOEVRA_ANALYSIS_SPECTRAL_H
 #define KOEVRA_ANALYSIS_SPECTRAL_H
 
-// The numerical base of the analysis: a radix-2 complex transform with its
-// sine and bit-reversal tables, power and phase of a spectrum, and the Hamming
-// window. A complex signal of length n is two arrays of n doubles, real parts
+// The numerical base of the analysis: the complex transform, the sine and
+// bit-reversal tables of its radix-2 formulation, power and phase of a
+// spectrum, and the Hamming window. The transform itself runs through FFTW's
+// plans (fft_plan.h), which compute the same sums faster; the tables stay as
+// the reference the tests check that formulation against. A complex signal of length n is two arrays of n doubles, real parts
 // and imaginary parts; n is a power of two, at least 4, for every transform.
 
 constexpr double kPi = 3.141592653589793;
