@@ -125,8 +125,10 @@ void levelsOf(Level level, const double* from, double* to, std::size_t begin, st
 void levels(const LevelScale& s, const double* stdPower, double* stdDb, const double* restPower,
             double* restDb, std::size_t begin, std::size_t end)
 {
-    levelsOf([&s](Pair v) { return stdLevels(s, v); }, stdPower, stdDb, begin, end);
-    levelsOf([&s](Pair r) { return restLevels(s, r); }, restPower, restDb, begin, end);
+    // Captured by value: the stores into the level arrays then cannot change
+    // it, so its values stay in registers.
+    levelsOf([s](Pair v) { return stdLevels(s, v); }, stdPower, stdDb, begin, end);
+    levelsOf([s](Pair r) { return restLevels(s, r); }, restPower, restDb, begin, end);
 }
 
 // The levels, then the powers normalised in place as the levels describe them.

@@ -17,7 +17,8 @@ inline Pair logPair(Pair x);
 
 namespace pair_log_detail {
 
-using Bits = std::int64_t __attribute__((vector_size(16)));
+// Unsigned, so the shift below is the machine's one-instruction logical shift.
+using Bits = std::uint64_t __attribute__((vector_size(16)));
 
 // ln 2 in two parts: e times the first is exact for every exponent e.
 constexpr double kLn2High = 6.93147180369123816490e-01;
@@ -46,10 +47,10 @@ inline Pair pairOf(Bits b)
 inline Pair logOfNormal(Pair x)
 {
     const Bits b = bitsOf(x);
-    Pair m = pairOf((b & 0x000fffffffffffffLL) | 0x3ff0000000000000LL);
-    const Pair twoTo52 = {0x1p52, 0x1p52};
-    Pair e = pairOf(((b >> 52) & 0x7ff) | 0x4330000000000000LL) - twoTo52 - 1023.0;
-    const Bits high = m > kSqrt2;
+    Pair m = pairOf((b & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
+    // x is positive: the bits above the mantissa are the biased exponent.
+    Pair e = pairOf((b >> 52) | 0x4330000000000000ULL) - (0x1p52 + 1023.0);
+    const auto high = m > kSqrt2;
     m = high ? m * 0.5 : m;
     e = high ? e + 1.0 : e;
     const Pair s = (m - 1.0) / (m + 1.0);
@@ -59,7 +60,7 @@ inline Pair logOfNormal(Pair x)
         z * (1.0 / 3 +
              z * (1.0 / 5 +
                   z * (1.0 / 7 +
-                       z * (1.0 / 9 + z * (1.0 / 11 + z * (1.0 / 13 + z * (1.0 / 15 + z / 17)))))));
+                       z * (1.0 / 9 + z * (1.0 / 11 + z * (1.0 / 13 + z * (1.0 / 15 + z * (1.0 / 17))))))));
     return e * kLn2High + (2.0 * s * series + e * kLn2Low);
 }
 
@@ -67,8 +68,7 @@ inline Pair logOfNormal(Pair x)
 
 inline Pair logPair(Pair x)
 {
-    using pair_log_detail::Bits;
-    const Bits normal = (x >= DBL_MIN) & (x <= DBL_MAX);
+    const auto normal = (x >= DBL_MIN) & (x <= DBL_MAX);
     const Pair one = {1.0, 1.0};
     Pair result = pair_log_detail::logOfNormal(normal ? x : one);
     if (normal[0] == 0 || normal[1] == 0) {
