@@ -58,9 +58,10 @@ Workspace* workspaceFor(int n)
 }
 
 // FFTW's planner is not safe to call from two threads at once; execution is.
-std::mutex& plannerMutex()
+// Recursive, because a plan that failed is destroyed while the lock is held.
+std::recursive_mutex& plannerMutex()
 {
-    static std::mutex mutex;
+    static std::recursive_mutex mutex;
     return mutex;
 }
 
@@ -84,7 +85,7 @@ FftPlan::FftPlan(int n) : m_n(n)
 
 FftPlan::~FftPlan()
 {
-    const std::lock_guard<std::mutex> lock(plannerMutex());
+    const std::lock_guard<std::recursive_mutex> lock(plannerMutex());
     for (fftw_plan plan : {m_complex, m_realForward, m_realInverse}) {
         if (plan != nullptr)
             fftw_destroy_plan(plan);
@@ -100,8 +101,11 @@ const FftPlan* FftPlan::forLength(int n)
 {
     if (!isTransformLength(n))
         return nullptr;
+    // The mutex first: made before the plans, it is destroyed after them, and
+    // their destructors still take it.
+    std::recursive_mutex& mutex = plannerMutex();
     static std::array<std::unique_ptr<const FftPlan>, 31> plans;
-    const std::lock_guard<std::mutex> lock(plannerMutex());
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     std::unique_ptr<const FftPlan>& plan = plans[log2Exact(n)];
     if (!plan) {
         try {
