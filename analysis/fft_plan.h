@@ -1,46 +1,55 @@
 #ifndef KOEVRA_ANALYSIS_FFT_PLAN_H
 #define KOEVRA_ANALYSIS_FFT_PLAN_H
 
-#include <vector>
+#include <fftw3.h>
 
-// The tables of one transform length, made once and then only read, so any
-// number of threads may transform with the same plan at the same time.
+#include <memory>
+
+// The transforms of one length n (a power of two, at least 4), planned once
+// by FFTW and then only executed, so any number of threads may transform with
+// the same plan at the same time. A complex signal is two arrays, real parts
+// and imaginary parts. Every transform is unscaled; forward uses
+// e^(-2 pi i k m / n), inverse e^(+2 pi i k m / n).
+//
+// FFTW's fast kernels need arrays aligned for the machine's vector unit, which
+// callers' arrays need not be: each call copies through an aligned workspace
+// of the calling thread, made at its first use and kept for the thread's life.
 class FftPlan
 {
 public:
     // The plan of length n, made at its first use; null when n is not a power
-    // of two of at least 4 or memory ran out (a later call tries again).
+    // of two of at least 4 or the planner failed (a later call tries again).
     static const FftPlan* forLength(int n);
 
     int length() const { return m_n; }
-    // sin(2 pi i / n) for i = 0 ... n + n/4 - 1.
-    const double* sine() const { return m_sine.data(); }
 
-    // Entry i: i with its log2(n) low bits reversed.
-    const int* bitReverse() const { return m_bitReverse.data(); }
+    // Each returns false, with nothing written, when the calling thread's
+    // workspace cannot be made (memory exhausted).
 
-    // In-place transform without the 1/n scaling of the forward direction.
-    void transform(double* re, double* im, bool inverse) const;
-    // The same for input already stored in bit-reversed order (sample m at
-    // bitReverse()[m]), as a caller that fills the arrays can arrange for free.
-    void transformBitReversed(double* re, double* im, bool inverse) const;
+    // In place, n points.
+    bool transform(double* re, double* im, bool inverse) const;
+
+    // Forward transform of the n real values x[m] * window[m] (window null:
+    // all ones), times scale: re[k], im[k] for k = 0 ... n/2.
+    bool realForward(const double* x, const double* window, double scale, double* re,
+                     double* im) const;
+
+    // Inverse of a conjugate-symmetric spectrum given by re[k], im[k],
+    // k = 0 ... n/2 (im[0] and im[n/2] taken as 0): n real samples into x.
+    bool realInverse(const double* re, const double* im, double* x) const;
+
+    ~FftPlan();
+    FftPlan(const FftPlan&) = delete;
+    FftPlan& operator=(const FftPlan&) = delete;
 
 private:
     explicit FftPlan(int n);
-    void permute(double* re, double* im) const;
-    template <bool Inverse>
-    void butterflies(double* re, double* im) const;
+    bool planned() const;
 
     int m_n;
-    std::vector<double> m_sine;
-    std::vector<int> m_bitReverse;
-    // Index pairs (i, j), i < j, that the bit-reversal permutation swaps.
-    std::vector<int> m_swapLow;
-    std::vector<int> m_swapHigh;
-    // Twiddles of the radix-4 stages, stage after stage: for the stage that
-    // joins four transforms of k points, W^j, W^2j and W^3j (W = e^(-2 pi i/4k))
-    // for j = 0 ... k-1, as cosines and sines.
-    std::vector<double> m_cos1, m_sin1, m_cos2, m_sin2, m_cos3, m_sin3;
+    fftw_plan m_complex = nullptr;
+    fftw_plan m_realForward = nullptr;
+    fftw_plan m_realInverse = nullptr;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "levels.h"
 
 #include "pair.h"
+#include "pair_log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,35 +92,56 @@ LevelScale scan(const double* stdPower, const double* restPower, int count)
     return s;
 }
 
-void convert(const LevelScale& s, double* stdPower, double* stdDb, double* restPower,
-             double* restDb, std::size_t begin, std::size_t end)
+// The level of two standard powers, and of two restored ones: separate
+// steps, so each loop over them keeps its constants in registers.
+Pair stdLevels(const LevelScale& s, Pair stdPower)
 {
-    for (std::size_t i = begin; i < end; ++i) {
-        const double v = stdPower[i] / s.M;
-        stdPower[i] = v;
-        stdDb[i] = v > 0 ? kDbPerNeper * std::log(v) : s.stdFloorDb;
-        restDb[i] = s.restFloorDb;
-        if (restPower[i] > 0) {
-            const double q = scaledRest(restPower[i], s);
-            if (q > 0) {
-                restDb[i] = kDbPerNeper * (q - s.qmax);
-                restPower[i] = std::exp(q - s.qmax);
-            } else {
-                restPower[i] = q;
-            }
-        }
-    }
+    const Pair zero = {0.0, 0.0}, one = {1.0, 1.0};
+    const Pair floor = {s.stdFloorDb, s.stdFloorDb};
+    const Pair v = stdPower / s.M;
+    return v > zero ? kDbPerNeper * logPair(v > zero ? v : one) : floor;
 }
 
-// The levels only: the power arrays are read, not rewritten.
-void convertLevels(const LevelScale& s, const double* stdPower, double* stdDb,
-                   const double* restPower, double* restDb, std::size_t begin, std::size_t end)
+Pair restLevels(const LevelScale& s, Pair restPower)
 {
-    for (std::size_t i = begin; i < end; ++i) {
-        const double v = stdPower[i] / s.M;
-        stdDb[i] = v > 0 ? kDbPerNeper * std::log(v) : s.stdFloorDb;
-        const double q = restPower[i] > 0 ? scaledRest(restPower[i], s) : 0.0;
-        restDb[i] = q > 0 ? kDbPerNeper * (q - s.qmax) : s.restFloorDb;
+    const Pair zero = {0.0, 0.0};
+    const Pair floor = {s.restFloorDb, s.restFloorDb};
+    const Pair q = restPower > zero ? s.L * restPower / s.G : zero;
+    return q > zero ? kDbPerNeper * (q - s.qmax) : floor;
+}
+
+// to[i] = level(from[i]) for i = begin ... end - 1, two at a time; a value's
+// level does not depend on the value it is paired with.
+template <class Level>
+void levelsOf(Level level, const double* from, double* to, std::size_t begin, std::size_t end)
+{
+    std::size_t i = begin;
+    for (; i + 2 <= end; i += 2)
+        storePair(to + i, level(loadPair(from + i)));
+    if (i < end)
+        to[i] = level(Pair{from[i], from[i]})[0];
+}
+
+void levels(const LevelScale& s, const double* stdPower, double* stdDb, const double* restPower,
+            double* restDb, std::size_t begin, std::size_t end)
+{
+    // Captured by value: the stores into the level arrays then cannot change
+    // it, so its values stay in registers.
+    levelsOf([s](Pair v) { return stdLevels(s, v); }, stdPower, stdDb, begin, end);
+    levelsOf([s](Pair r) { return restLevels(s, r); }, restPower, restDb, begin, end);
+}
+
+// The levels, then the powers normalised in place as the levels describe them.
+void convert(const LevelScale& s, double* stdPower, double* stdDb, double* restPower,
+             double* restDb, std::size_t count)
+{
+    levels(s, stdPower, stdDb, restPower, restDb, 0, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        stdPower[i] /= s.M;
+        if (restPower[i] > 0) {
+            const double q = scaledRest(restPower[i], s);
+            restPower[i] = q > 0 ? std::exp(q - s.qmax) : q;
+        }
     }
 }
 
@@ -153,7 +175,7 @@ void toDecibelPair(double* stdPower, double* stdDb, double* restPower, double* r
 {
     if (!present(stdPower, stdDb, restPower, restDb) || count <= 0)
         return;
-    convert(scan(stdPower, restPower, count), stdPower, stdDb, restPower, restDb, 0,
+    convert(scan(stdPower, restPower, count), stdPower, stdDb, restPower, restDb,
             static_cast<std::size_t>(count));
 }
 
@@ -178,7 +200,7 @@ void toAlignedDecibels(const double* stdPower, double* stdDb, const double* rest
     const LevelScale s = scan(stdPower, restPower, static_cast<int>(count));
     for (int f = 0; f < rows; ++f) {
         const std::size_t start = static_cast<std::size_t>(f) * cols;
-        convertLevels(s, stdPower, stdDb, restPower, restDb, start, start + cols);
+        levels(s, stdPower, stdDb, restPower, restDb, start, start + cols);
         if (cols >= 2)
             alignRow(stdDb + start, restDb + start, cols);
     }

@@ -1,12 +1,10 @@
 #ifndef KOEVRA_ANALYSIS_REAL_FFT_H
 #define KOEVRA_ANALYSIS_REAL_FFT_H
 
-// Transforms of real signals of n points through one complex transform of
-// n/2 points: the even samples ride in the real parts, the odd samples in the
-// imaginary parts. A real signal's spectrum is conjugate-symmetric, so bins
-// 0 ... n/2 describe it completely. n is a power of two, at least 8; both
-// functions return false, with nothing written, when the tables are
-// unavailable.
+// Transforms of real signals of n points. A real signal's spectrum is
+// conjugate-symmetric, so bins 0 ... n/2 describe it completely. n is a power
+// of two, at least 8; both functions return false, with nothing written, when
+// the transform is unavailable.
 
 // re[k], im[k] (n/2 + 1 entries each) receive the forward (1/n-scaled)
 // transform X[k], k = 0 ... n/2, of x[m] * window[m] (window may be null:
@@ -15,7 +13,7 @@ bool realForward(const double* x, const double* window, int n, double* re, doubl
 
 // In: the spectrum Y[k] for k = 0 ... n/2 in re, im, taken as conjugate-
 // symmetric (Y[0] and Y[n/2] real). Out: the unscaled inverse transform
-// y[m] = sum Y[k] e^(2 pi i k m / n), y[2m] in re[m], y[2m+1] in im[m].
-bool realInverse(double* re, double* im, int n);
+// y[m] = sum Y[k] e^(2 pi i k m / n) in y[0 ... n).
+bool realInverse(const double* re, const double* im, int n, double* y);
 
 #endif

@@ -13,14 +13,11 @@
 namespace {
 
 // The scratch of the one restoration that may run at a time: the flattened
-// signal, the windowed band signals, and the frame's power for callers
-// without a spectrum of their own.
+// signal and the frame's power for callers without a spectrum of their own.
 struct Scratch
 {
     double flat[kMaxRestorationFrame];
     double power[kMaxRestorationFrame / 2 + 1];
-    double bandRe[kMaxRestorationFrame];
-    double bandIm[kMaxRestorationFrame];
 };
 Scratch scratch;
 
@@ -132,26 +129,20 @@ void addBandPowers(const double* r, int N, int n, int first, int second, double*
     const double* const w = hammingWeights(N);
     if (plan == nullptr || w == nullptr)
         return;
-    double* const bre = scratch.bandRe;
-    double* const bim = scratch.bandIm;
     if (n == 4 && first == 0 && second == 1) {
         lowSubbandPair(r, N, [&](int l, double s0, double s1) {
-            bre[l] = w[l] * s0;
-            bim[l] = w[l] * s1;
+            re[l] = w[l] * s0;
+            im[l] = w[l] * s1;
         });
     } else {
-        subbandSignal(r, N, n, first, [&](int l, double v) { bre[l] = w[l] * v; });
+        subbandSignal(r, N, n, first, [&](int l, double v) { re[l] = w[l] * v; });
         if (second >= 0)
-            subbandSignal(r, N, n, second, [&](int l, double v) { bim[l] = w[l] * v; });
+            subbandSignal(r, N, n, second, [&](int l, double v) { im[l] = w[l] * v; });
         else
-            std::fill(bim, bim + N, 0.0);
+            std::fill(im, im + N, 0.0);
     }
-    const int* const reversed = plan->bitReverse();
-    for (int i = 0; i < N; ++i) {
-        re[i] = bre[reversed[i]];
-        im[i] = bim[reversed[i]];
-    }
-    plan->transformBitReversed(re, im, false);
+    if (!plan->transform(re, im, false))
+        return;
     const double scale = 0.25 / (static_cast<double>(N) * N);
     const double w1 = bandWeight(first);
     const double w2 = second >= 0 ? bandWeight(second) : 0.0;
@@ -182,13 +173,9 @@ void restoreFromSpectrum(const double* src, double* re, double* im, const double
     // Bin 0 and the upper half do not take part.
     const double maxP = std::max(extremes(power + 1, h - 1).hi, 0.0);
     flattenMagnitudes(re, im, power, h, x * maxP);
-    if (!realInverse(re, im, N))
-        return;
     double* const r = scratch.flat;
-    for (int m = 0; m < h; ++m) {
-        r[2 * m] = re[m];
-        r[2 * m + 1] = im[m];
-    }
+    if (!realInverse(re, im, N, r))
+        return;
     const int first = std::max(bandLow, 0), last = std::min(bandHigh, n - 1);
     for (int m = first; m <= last; m += 2)
         addBandPowers(r, N, n, m, m + 1 <= last ? m + 1 : -1, re, im, out);

@@ -9,9 +9,8 @@
 int fftComplex(double* re, double* im, int n, int inverse)
 {
     const FftPlan* const plan = FftPlan::forLength(n);
-    if (plan == nullptr)
+    if (plan == nullptr || !plan->transform(re, im, inverse != 0))
         return 1;
-    plan->transform(re, im, inverse != 0);
     if (inverse == 0) {
         // n is a power of two, so multiplying by 1/n divides exactly.
         const double scale = 1.0 / n;

@@ -11,13 +11,14 @@
 //   windowedSpectrum (frame_spectrum.h): the Hamming weights made once per
 //     length (hamming.h) and one real-input transform (real_fft.h), then
 //   restoreFromSpectrum (restoration.h): realInverse (real_fft.h) and the
-//     sub-band spectra, transformed on the length's FftPlan (fft_plan.h),
-// and every transform there runs on an FftPlan, whose tables come from
-// fft_tables.h. Here, fftComplex is the same transform on the same plans for
-// callers that hold a whole complex signal, as the restoration's general
-// sub-bands do. calcPowerPhase and applyHammingWindow are the plain steps that
-// the windowed spectrum fuses; the run needs neither, they state what it must
-// equal.
+//     spectra of the sub-band signals,
+// and every one of those transforms executes the length's FftPlan
+// (fft_plan.h), planned once by FFTW. fftComplex below is the same transform
+// on the same plans for callers that hold a whole complex signal, as the
+// restoration's general sub-bands do. The rest are the plain forms, which a
+// run uses none of: the tables of the radix-2 formulation (fft_tables.h),
+// calcPowerPhase and applyHammingWindow state what the fused steps of the run
+// must equal, and the tests hold the run to them.
 
 #include "fft_tables.h"
 

@@ -1,17 +1,42 @@
 #include "lbox_logger.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include <wx/listbox.h>
+
+namespace {
+
+// The list targets alive right now, so one that goes while another has it as
+// its previous target can take itself out of that chain. Only the GUI thread
+// creates and destroys them.
+std::vector<LboxLogger*>& liveLoggers()
+{
+    static std::vector<LboxLogger*> loggers;
+    return loggers;
+}
+
+} // namespace
 
 LboxLogger::LboxLogger(wxListBox* listBox)
     : m_listBox(listBox), m_prevTarget(wxLog::GetActiveTarget())
 {
+    liveLoggers().push_back(this);
 }
 
 LboxLogger::~LboxLogger()
 {
+    std::vector<LboxLogger*>& loggers = liveLoggers();
+    loggers.erase(std::remove(loggers.begin(), loggers.end(), this), loggers.end());
+    // A later list target (another window's) may hand the log back to this one
+    // when it goes; it gets this one's previous target instead, so nothing
+    // ever hands back a target that is gone.
+    for (LboxLogger* later : loggers) {
+        if (later->m_prevTarget == this)
+            later->m_prevTarget = m_prevTarget;
+    }
     // Only hand the log back if this target is the one in charge; otherwise
     // someone has replaced it since and their choice stands.
     if (wxLog::GetActiveTarget() == this)

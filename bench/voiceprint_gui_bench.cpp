@@ -1,6 +1,6 @@
-// Time from the voiceprint command to the voiceprint on screen, for the
-// longest sound the program keeps, with the real main window and its progress
-// dialog. Needs a display (run it under xvfb-run); sound goes to SDL's disk
+// Time from the voiceprint command to the voiceprint on screen, and from
+// reading a file to its first picture, for the longest sound the program
+// keeps, with the real main window and its progress dialog. Needs a display (run it under xvfb-run); sound goes to SDL's disk
 // driver, so no sound card is needed.
 #include <cmath>
 #include <cstdio>
@@ -53,20 +53,45 @@ std::string WriteLongestSound()
     return path;
 }
 
+// Runs the event loop until done() holds. It waits for events as the
+// program's own loop does instead of spinning, which on a busy or single core
+// would take the time from the worker thread being measured.
 void PumpUntil(const std::function<bool()>& done)
 {
+    wxEventLoopBase* const loop = wxEventLoopBase::GetActive();
     while (!done()) {
         wxTheApp->ProcessPendingEvents();
-        wxYield();
+        if (!done())
+            loop->DispatchTimeout(5);
     }
 }
 
-void BM_VoiceprintCommandToScreen(benchmark::State& state)
+// The main window shown, with the longest sound in a file; both go at the end.
+struct BenchWindow
 {
     const std::string path = WriteLongestSound();
-    auto* frame = new MyFrame("Koevra");
-    frame->Show(true);
-    frame->InitAfterShow();
+    MyFrame* const frame = new MyFrame("Koevra");
+
+    BenchWindow()
+    {
+        frame->Show(true);
+        frame->InitAfterShow();
+    }
+    ~BenchWindow()
+    {
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        std::remove(path.c_str());
+    }
+    BenchWindow(const BenchWindow&) = delete;
+    BenchWindow& operator=(const BenchWindow&) = delete;
+};
+
+void BM_VoiceprintCommandToScreen(benchmark::State& state)
+{
+    const BenchWindow window;
+    MyFrame* const frame = window.frame;
+    const std::string& path = window.path;
     frame->LoadWave(path);
     for (auto _ : state) {
         wxCommandEvent voiceprint;
@@ -80,11 +105,18 @@ void BM_VoiceprintCommandToScreen(benchmark::State& state)
         frame->LoadWave(path); // back to the first-frame view
         state.ResumeTiming();
     }
-    frame->Destroy();
-    wxTheApp->ProcessPendingEvents();
-    std::remove(path.c_str());
 }
 BENCHMARK(BM_VoiceprintCommandToScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Reading the file, setting up the span, analysing the first frame and
+// drawing both panels: what the read command does after its file dialog.
+void BM_ReadToPicture(benchmark::State& state)
+{
+    const BenchWindow window;
+    for (auto _ : state)
+        window.frame->LoadWave(window.path);
+}
+BENCHMARK(BM_ReadToPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 

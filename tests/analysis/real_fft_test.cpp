@@ -46,13 +46,12 @@ TEST(RealFft, InverseMatchesTheComplexTransform)
         ref::fftComplex(sRe.data(), sIm.data(), n, 0);
         std::vector<double> re(sRe.begin(), sRe.begin() + n / 2 + 1);
         std::vector<double> im(sIm.begin(), sIm.begin() + n / 2 + 1);
-        ASSERT_TRUE(realInverse(re.data(), im.data(), n));
+        std::vector<double> y(n);
+        ASSERT_TRUE(realInverse(re.data(), im.data(), n, y.data()));
         std::vector<double> eRe = sRe, eIm = sIm;
         ref::fftComplex(eRe.data(), eIm.data(), n, 1);
-        for (int m = 0; m < n / 2; ++m) {
-            ASSERT_NEAR(re[m], eRe[2 * m], 1e-9) << "n " << n << " sample " << 2 * m;
-            ASSERT_NEAR(im[m], eRe[2 * m + 1], 1e-9) << "n " << n << " sample " << 2 * m + 1;
-        }
+        for (int m = 0; m < n; ++m)
+            ASSERT_NEAR(y[m], eRe[m], 1e-9) << "n " << n << " sample " << m;
     }
 }
 
@@ -60,11 +59,13 @@ TEST(RealFft, LengthsWithoutTablesAreRefused)
 {
     double re[8] = {1, 2, 3, 4, 5, 6, 7, 8}, im[8] = {};
     const double x[12] = {};
+    double y[12] = {9};
     for (int n : {0, 2, 4, 6, 12}) {
         EXPECT_FALSE(realForward(x, nullptr, n, re, im)) << n;
-        EXPECT_FALSE(realInverse(re, im, n)) << n;
+        EXPECT_FALSE(realInverse(re, im, n, y)) << n;
     }
     EXPECT_EQ(re[3], 4.0);
+    EXPECT_EQ(y[0], 9.0);
 }
 
 } // namespace

@@ -102,6 +102,56 @@ TEST_F(LogListTest, LoggerHandsTheLogBackWhenDestroyed)
     list->Destroy();
 }
 
+// Two windows' lists in turn: whichever goes first, the log ends with the
+// target that was active before both, never with a list target already gone.
+TEST_F(LogListTest, ListTargetsGoingInEitherOrderHandBackOnlyLiveTargets)
+{
+    wxLog* const frameTarget = wxLog::GetActiveTarget();
+    for (const bool firstGoesFirst : {true, false}) {
+        auto* firstList = new wxListBox(frame, wxID_ANY);
+        auto* secondList = new wxListBox(frame, wxID_ANY);
+        auto first = std::make_unique<LboxLogger>(firstList);
+        wxLog::SetActiveTarget(first.get());
+        auto second = std::make_unique<LboxLogger>(secondList);
+        wxLog::SetActiveTarget(second.get());
+        if (firstGoesFirst) {
+            first.reset();
+            wxLogMessage("second list still in charge");
+            EXPECT_EQ(secondList->GetCount(), 1u);
+            second.reset();
+        } else {
+            second.reset();
+            EXPECT_EQ(wxLog::GetActiveTarget(), first.get());
+            first.reset();
+        }
+        EXPECT_EQ(wxLog::GetActiveTarget(), frameTarget) << firstGoesFirst;
+        firstList->Destroy();
+        secondList->Destroy();
+    }
+    wxLogMessage("back in the frame's list");
+    EXPECT_EQ(LogTexts(), (std::vector<wxString>{"back in the frame's list"}));
+}
+
+// Two windows one after the other, the first not yet gone when the second
+// appears, as a benchmark that repeats itself does: after both the log is back
+// with the target from before them, and the toolkit's clean-up finds it alive.
+TEST(LogListShutdown, OverlappingWindowsLeaveTheTargetFromBeforeThem)
+{
+    wxLog* const before = wxLog::GetActiveTarget();
+    auto* first = new MyFrame("Koevra");
+    first->Show(true);
+    first->InitAfterShow();
+    auto* second = new MyFrame("Koevra");
+    second->Show(true);
+    second->InitAfterShow();
+    first->Destroy();
+    Pump();
+    second->Destroy();
+    Pump();
+    EXPECT_EQ(wxLog::GetActiveTarget(), before);
+    wxLogMessage("after both windows closed");
+}
+
 TEST(LogListShutdown, NoLineReachesTheListAfterTheFrameIsGone)
 {
     wxLog* const before = wxLog::GetActiveTarget();
