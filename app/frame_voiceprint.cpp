@@ -46,9 +46,8 @@ void MyFrame::StartVoiceprintCalc()
     Update();
     wxLogMessage("start voiceprint calculation.");
 
-    auto* worker = new MyWorkerThread(this);
+    auto worker = std::make_unique<MyWorkerThread>(this);
     if (worker->Create() != wxTHREAD_NO_ERROR) {
-        delete worker; // never ran, so it cannot delete itself
         wxLogError("Can't create thread!");
         return;
     }
@@ -65,13 +64,22 @@ void MyFrame::StartVoiceprintCalc()
                                          100, this, kProgressStyle);
     m_calcCancel = false;
     m_progressShownAt = {};
-    worker->Run();
+    m_worker = std::move(worker);
+    m_worker->Run();
 }
 
 void MyFrame::RequestCalcCancel()
 {
     wxCriticalSectionLocker lock(m_csCalcCancel);
     m_calcCancel = true;
+}
+
+void MyFrame::JoinWorker()
+{
+    if (!m_worker)
+        return;
+    m_worker->Wait();
+    m_worker.reset();
 }
 
 bool MyFrame::IsCalcCancelled()
@@ -87,6 +95,9 @@ void MyFrame::OnCalcProgress(wxCommandEvent& event)
         UpdateProgress(value);
         return;
     }
+    // The end is the worker's last word: it is returning, and is waited for
+    // here so that it is gone before anything else happens.
+    JoinWorker();
     if (m_progressUpdating) {
         // The dialog shows its finished state and waits inside its own update:
         // end that wait, and finish once the update has returned, because the

@@ -15,6 +15,7 @@ class CWavPara;
 class CWorkMemory;
 class LboxLogger;
 class MMBoardFile;
+class MyWorkerThread;
 class myCanvasPanel;
 class wxBoxSizer;
 class wxButton;
@@ -124,6 +125,9 @@ public:
     // start of a calculation until its end has been handled, even once the
     // finished dialog has been closed.
     std::unique_ptr<wxWindowDisabler> m_calcBlock;
+    // The running calculation's thread, from its start until its end has been
+    // waited for.
+    std::unique_ptr<MyWorkerThread> m_worker;
 
 private:
     // Sets the analysis span up and keeps the panels from ever drawing arrays
@@ -135,6 +139,7 @@ private:
                       const wxString& report);
     void UpdateProgress(int percent);
     void RequestCalcCancel();
+    void JoinWorker();
     void FinishVoiceprintCalc();
     void CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe);
     void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
