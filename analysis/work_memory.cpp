@@ -97,7 +97,10 @@ void CWorkMemory::LoadFrame(int i)
 
 bool CWorkMemory::setAnalysisSpan(const CWavPara& sound, int offset, int length)
 {
-    const int frames = (length - (kFrameLength + 1)) / kFrameShift;
+    // Worked out in 64 bits: any int length, however negative, gives a frame
+    // count that fits an int.
+    const int frames =
+        static_cast<int>((static_cast<long long>(length) - (kFrameLength + 1)) / kFrameShift);
     // The span must also lie within the samples the sound really holds, or the
     // copy below would read past them.
     const long long spanLen = kFrameLength + static_cast<long long>(kFrameShift) * (frames - 1);

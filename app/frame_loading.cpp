@@ -48,6 +48,8 @@ void MyFrame::LoadWave(const wxString& path)
     }
 
     CWavPara& wave = *m_wavePara;
+    if (wave.m_framesInFile > wave.m_numSamples)
+        wxLogMessage("long file: only its first %d samples are shown.", wave.m_numSamples);
     wave.m_analysisOffset = 0;
     wave.m_sensitivity = kDefaultSensitivity;
     std::copy(wave.m_samples.get(), wave.m_samples.get() + wave.m_numSamples, wave.m_dblSamples.get());

@@ -47,9 +47,8 @@ void MyFrame::StartVoiceprintCalc()
     Update();
     wxLogMessage("start voiceprint calculation.");
 
-    auto* worker = new MyWorkerThread(this);
+    auto worker = std::make_unique<MyWorkerThread>(this);
     if (worker->Create() != wxTHREAD_NO_ERROR) {
-        delete worker; // never ran, so it cannot delete itself
         wxLogError("Can't create thread!");
         return;
     }
@@ -66,13 +65,22 @@ void MyFrame::StartVoiceprintCalc()
                                          100, this, kProgressStyle);
     m_calcCancel = false;
     m_calcRun.shownAt = {};
-    worker->Run();
+    m_worker = std::move(worker);
+    m_worker->Run();
 }
 
 void MyFrame::RequestCalcCancel()
 {
     wxCriticalSectionLocker lock(m_csCalcCancel);
     m_calcCancel = true;
+}
+
+void MyFrame::JoinWorker()
+{
+    if (!m_worker)
+        return;
+    m_worker->Wait();
+    m_worker.reset();
 }
 
 bool MyFrame::IsCalcCancelled()
@@ -88,6 +96,9 @@ void MyFrame::OnCalcProgress(wxCommandEvent& event)
         UpdateProgress(value);
         return;
     }
+    // The end is the worker's last word: it is returning, and is waited for
+    // here so that it is gone before anything else happens.
+    JoinWorker();
     if (m_calcRun.updating) {
         // The dialog shows its finished state and waits inside its own update:
         // end that wait, and finish once the update has returned, because the

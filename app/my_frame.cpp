@@ -17,6 +17,7 @@
 #include "panel_feeds.h"
 #include "wav_para.h"
 #include "work_memory.h"
+#include "worker_thread.h"
 
 #ifndef __WXMSW__
 #include "sample.xpm"
@@ -156,6 +157,12 @@ MyFrame::~MyFrame()
     // the log back before the list box goes away with the child windows.
     m_refreshTimer->Stop();
     m_refreshTimer4Rec->Stop();
+    // A calculation still running reads and writes this frame's sound data and
+    // work memory: it is stopped and waited for before they go.
+    if (m_worker) {
+        RequestCalcCancel();
+        JoinWorker();
+    }
     m_logTarget.reset();
 }
 

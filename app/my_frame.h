@@ -15,6 +15,7 @@ class CWavPara;
 class CWorkMemory;
 class LboxLogger;
 class MMBoardFile;
+class MyWorkerThread;
 class PanelFeeds;
 class myCanvasPanel;
 class wxBoxSizer;
@@ -118,6 +119,9 @@ public:
     int m_playPos;
     int m_playStep;
 
+    // The running calculation's thread, from its start until its end has been
+    // waited for.
+    std::unique_ptr<MyWorkerThread> m_worker;
 
 private:
     // Sets the analysis span up and keeps the panels from ever drawing arrays
@@ -133,6 +137,7 @@ private:
     void EndPlayLine();
     void UpdateProgress(int percent);
     void RequestCalcCancel();
+    void JoinWorker();
     void FinishVoiceprintCalc();
     void CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe);
     void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);

@@ -14,7 +14,7 @@ constexpr unsigned long kEndPauseMs = 200;
 } // namespace
 
 MyWorkerThread::MyWorkerThread(MyFrame* frame)
-    : wxThread(wxTHREAD_DETACHED), m_frame(frame), m_wavePara(frame->m_wavePara.get()),
+    : wxThread(wxTHREAD_JOINABLE), m_frame(frame), m_wavePara(frame->m_wavePara.get()),
       m_workPara(frame->m_workPara.get())
 {
     wxASSERT(m_frame && m_wavePara && m_workPara);

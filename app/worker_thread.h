@@ -10,6 +10,8 @@ class MyFrame;
 // Computes the standard and restored spectrum of every frame of the analysis
 // span. It reports only through progress events posted to the frame (the
 // percentage before each frame, -1 at the end) and never touches a window.
+// The frame owns it and waits for its end, so nothing of it outlives the
+// frame or the toolkit.
 class MyWorkerThread : public wxThread
 {
 public:

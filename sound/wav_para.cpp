@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // WAV numbers are little-endian on every host; they are put together byte by
@@ -68,28 +72,49 @@ bool readInt32(std::FILE* file, int& value)
     return true;
 }
 
-// Bytes between the current position and the end of the file, or -1 when the
-// file cannot tell (a stream that does not seek).
-long remainingBytes(std::FILE* file)
+// The file at path, opened for reading only when it is a regular file. The
+// open itself does not block: a FIFO or a device named like a sound file would
+// otherwise hold the caller until someone writes to it. The check is made on
+// the opened descriptor, so the file cannot be swapped in between.
+File openRegularFile(const char* path)
 {
-    const long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    const long end = std::ftell(file);
-    if (end < 0 || std::fseek(file, here, SEEK_SET) != 0)
-        return -1;
-    return end - here;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    File file(::fdopen(fd, "rb"));
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
-// The data chunk in one piece. A claimed size beyond what the file still holds
-// is refused before anything is allocated, so a forged header cannot make the
-// reader ask for gigabytes.
-std::unique_ptr<unsigned char[]> readDataChunk(std::FILE* file, int dataSize)
+// Bytes between the current position and the end of the file, or -1 when the
+// file cannot tell.
+long long remainingBytes(std::FILE* file)
 {
-    if (dataSize < 0 || dataSize > remainingBytes(file))
+    struct stat info {};
+    const long here = std::ftell(file);
+    if (here < 0 || ::fstat(fileno(file), &info) != 0)
+        return -1;
+    return static_cast<long long>(info.st_size) - here;
+}
+
+// The first `wanted` bytes of a data chunk of dataSize bytes. A claimed size
+// beyond what the file still holds is refused before anything is allocated or
+// read, so a forged header cannot make the reader ask for gigabytes or wait for
+// bytes that never come; of a real long chunk only what is wanted is read.
+std::unique_ptr<unsigned char[]> readDataChunk(std::FILE* file, int dataSize, int wanted)
+{
+    if (dataSize < 0 || wanted < 0 || wanted > dataSize || dataSize > remainingBytes(file))
         return nullptr;
-    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[dataSize]);
-    if (data && !readBytes(file, data.get(), static_cast<std::size_t>(dataSize)))
+    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[wanted]);
+    if (data && !readBytes(file, data.get(), static_cast<std::size_t>(wanted)))
         data.reset();
     return data;
 }
@@ -97,7 +122,7 @@ std::unique_ptr<unsigned char[]> readDataChunk(std::FILE* file, int dataSize)
 } // namespace
 
 CWavPara::CWavPara()
-    : m_numSamples(0), m_analysisOffset(0), m_sensitivity(0.00001f), m_sampleRate(0),
+    : m_numSamples(0), m_framesInFile(0), m_analysisOffset(0), m_sensitivity(0.00001f), m_sampleRate(0),
       m_bitsPerSample(0), m_channels(1), m_freqLow(0), m_freqHigh(0), m_powerLow(0.0),
       m_powerHigh(0.0)
 {
@@ -109,7 +134,7 @@ int CWavPara::ReadWave(const char* path)
 {
     if (path == nullptr)
         return WAVE_ERR_FORMAT;
-    const File owner(std::fopen(path, "rb"));
+    const File owner = openRegularFile(path);
     std::FILE* const file = owner.get();
     if (file == nullptr)
         return WAVE_ERR_FORMAT;
@@ -134,19 +159,22 @@ int CWavPara::ReadWave(const char* path)
     int dataSize = 0;
     if (!readId(file, "data", 4) || !readInt32(file, dataSize))
         return WAVE_ERR_FORMAT;
-    const std::unique_ptr<unsigned char[]> data = readDataChunk(file, dataSize);
+    const int frames = dataSize < 0 ? 0 : dataSize / 2 / m_channels;
+    const int kept = frames < kMaxSamples ? frames : kMaxSamples;
+    // Only the kept frames are read; the rest of a long recording stays on disk.
+    const int stride = 2 * m_channels;
+    const std::unique_ptr<unsigned char[]> data = readDataChunk(file, dataSize, kept * stride);
     if (!data)
         return WAVE_ERR_FORMAT;
 
-    const int frames = dataSize / 2 / m_channels;
-    m_numSamples = frames < kMaxSamples ? frames : kMaxSamples;
+    m_framesInFile = frames;
+    m_numSamples = kept;
     FreeSampleBuffers();
     if (!AllocSampleBuffers()) {
         FreeSampleBuffers();
         return WAVE_ERR_ALLOC;
     }
     // Only the first channel is kept: sample i starts at byte 2 * channels * i.
-    const int stride = 2 * m_channels;
     for (int i = 0; i < m_numSamples; ++i) {
         const short sample = int16At(data.get() + static_cast<std::size_t>(i) * stride);
         m_samples[i] = sample;

@@ -38,6 +38,9 @@ public:
     std::unique_ptr<double[]> m_dblSamples;
     std::unique_ptr<short[]> m_samples;
     int m_numSamples;
+    // Sample frames the file's data chunk holds; more than m_numSamples when
+    // only the first part of a long recording was kept.
+    int m_framesInFile;
     int m_analysisOffset;
     float m_sensitivity;
     int m_sampleRate;

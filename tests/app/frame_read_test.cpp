@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <wx/sound.h>
 #include <wx/statusbr.h>
 
@@ -14,6 +16,7 @@
 #include "panel_feeds.h"
 #include "voiceprint.h"
 #include "wav_para.h"
+#include "wav_test_file.h"
 #include "work_memory.h"
 
 namespace app_test {
@@ -311,6 +314,57 @@ INSTANTIATE_TEST_SUITE_P(Rates, OddRateTest, ::testing::ValuesIn(kOddRates),
                          [](const ::testing::TestParamInfo<RateCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A FIFO named like a sound file: reading it would wait for a writer and
+// freeze the window. It is refused at once, as a file that cannot be read.
+TEST_F(ReadTest, AFifoIsRefusedAndTheWindowGoesOn)
+{
+    LoadMono(8000, RampSamples(9217));
+    const std::size_t before = LogTexts().size();
+    const std::string fifo = audio_test::TempPath("pipe.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    EXPECT_TRUE(wavtest::ReturnsWithoutAWriter(fifo, [&] { Read(fifo); }));
+    std::remove(fifo.c_str());
+
+    EXPECT_EQ(LinesSince(LogTexts(), before),
+              (std::vector<wxString>{"failed read file.", fifo + " read."}));
+    EXPECT_FALSE(frame->Feeds().SoundReady());
+    Click(ID_REDRAW);
+    LoadMono(8000, RampSamples(9300));
+    EXPECT_EQ(frame->m_wavePara->m_numSamples, 9300);
+}
+
+// A recording longer than what is kept loads its first part, and the log says
+// that only that part is shown; one just as long as what is kept says nothing.
+TEST_F(ReadTest, ALongFileSaysThatOnlyItsFirstPartIsShown)
+{
+    struct Case
+    {
+        int frames;
+        std::vector<wxString> lines;
+    };
+    const Case cases[] = {
+        {kMaxSamples, {}},
+        {kMaxSamples + 1, {"long file: only its first 480000 samples are shown."}},
+    };
+    for (const Case& c : cases) {
+        const Samples interleaved = RampSamples(2 * c.frames);
+        const std::string path = WriteFile("long_" + std::to_string(c.frames) + ".wav",
+                                           WavFile(44100, 2, interleaved));
+        const std::size_t before = LogTexts().size();
+
+        Read(path);
+
+        std::vector<wxString> expected = c.lines;
+        expected.push_back(path + " read.");
+        EXPECT_EQ(LinesSince(LogTexts(), before), expected) << c.frames;
+        ASSERT_TRUE(frame->Feeds().SoundReady()) << c.frames;
+        ASSERT_EQ(frame->m_wavePara->m_numSamples, kMaxSamples);
+        for (int i = 0; i < kMaxSamples; ++i)
+            ASSERT_EQ(frame->m_wavePara->m_samples[i], interleaved[2 * static_cast<std::size_t>(i)]) << i;
+    }
+}
 
 TEST_F(ReadTest, AFirstRefusedFileLeavesEmptyPanels)
 {

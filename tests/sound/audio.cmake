@@ -8,6 +8,7 @@ function(koevra_audio_test name label gtest)
   if(TARGET koevra_lsan)
     target_link_libraries(${name} PRIVATE koevra_lsan)
   endif()
+  koevra_tsan_suppressions(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${label} TIMEOUT 120 ENVIRONMENT "NO_AT_BRIDGE=1")
 endfunction()

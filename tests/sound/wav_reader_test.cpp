@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -190,6 +193,26 @@ TEST_F(ReadWaveTest, MissingFile)
     EXPECT_EQ(sound.ReadWave((m_dir / "no such file.wav").string().c_str()), WAVE_ERR_FORMAT);
     EXPECT_EQ(sound.ReadWave(m_dir.string().c_str()), WAVE_ERR_FORMAT); // a directory
     EXPECT_EQ(sound.ReadWave(nullptr), WAVE_ERR_FORMAT);
+}
+
+TEST_F(ReadWaveTest, AFifoIsRefusedWithoutWaitingForAWriter)
+{
+    const std::string fifo = (m_dir / "pipe.wav").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int result = WAVE_OK;
+    EXPECT_TRUE(wavtest::ReturnsWithoutAWriter(fifo, [&] { result = sound.ReadWave(fifo.c_str()); }));
+    EXPECT_EQ(result, WAVE_ERR_FORMAT);
+    EXPECT_EQ(sound.m_samples, nullptr);
+}
+
+TEST_F(ReadWaveTest, OnlyRegularFilesAreRead)
+{
+    // Devices that would answer every read: endless zeros, endless noise, nothing.
+    for (const char* path : {"/dev/zero", "/dev/urandom", "/dev/null"}) {
+        CWavPara device;
+        EXPECT_EQ(device.ReadWave(path), WAVE_ERR_FORMAT) << path;
+        EXPECT_EQ(device.m_samples, nullptr) << path;
+    }
 }
 
 TEST_F(ReadWaveTest, FieldsReadBeforeARefusalAreKept)

@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace wavtest {
 
@@ -75,6 +83,41 @@ inline Bytes wavFile(const std::vector<short>& interleaved, int channels, int ra
     h.rate = static_cast<std::uint32_t>(rate);
     h.dataSize = static_cast<std::uint32_t>(2 * interleaved.size());
     return canonicalHeader(h).samples(interleaved);
+}
+
+// Runs call, which is handed a FIFO and must not wait for a writer. Should it
+// block all the same, a writer opens the FIFO after a few seconds and closes
+// it again, so the call sees an empty file and returns, and the test fails
+// instead of hanging. True when the call returned by itself.
+inline bool ReturnsWithoutAWriter(const std::string& fifo, const std::function<void()>& call)
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool returned = false;
+    bool released = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!returned) {
+            if (done.wait_until(lock, deadline) != std::cv_status::timeout)
+                continue;
+            // A writer can open without blocking only once a reader is waiting.
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                released = true;
+            }
+            done.wait_for(lock, std::chrono::milliseconds(50));
+        }
+    });
+    call();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        returned = true;
+    }
+    done.notify_one();
+    watchdog.join();
+    return !released;
 }
 
 // A fresh directory for the files of one test, removed afterwards.
