@@ -101,6 +101,11 @@ void AudioDeviceStream::StopCapture()
     m_capturing = false;
 }
 
+bool AudioDeviceStream::IsLost() const
+{
+    return m_capturing && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
+}
+
 void AudioDeviceStream::Deliver(void* self, std::uint8_t* data, int size)
 {
     const auto* stream = static_cast<const AudioDeviceStream*>(self);
