@@ -23,9 +23,11 @@ std::size_t OutputSpec::FrameBytes() const
 
 std::uint16_t OutputBufferFrames(int rate)
 {
-    const double most = rate * kOutputBufferSeconds;
+    const double wanted = rate * kOutputBufferSeconds;
     std::uint32_t frames = kFewestFrames;
-    while (frames * 2 <= most && frames * 2 <= 32768)
+    // Twice the frames lie nearer to the wanted count exactly when three
+    // times the frames fall short of twice the wanted count.
+    while (frames * 3 < wanted * 2 && frames * 2 <= 32768)
         frames *= 2;
     return static_cast<std::uint16_t>(frames);
 }

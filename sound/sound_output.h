@@ -28,17 +28,18 @@ struct OutputSpec
     std::size_t FrameBytes() const;
 };
 
-// Frames of the device buffer for a rate: the largest power of two that
-// lasts no longer than kOutputBufferSeconds, and at least 256 frames.
+// Frames of the device buffer for a rate: the power of two nearest to
+// kOutputBufferSeconds of sound, at least 256 frames.
 //
 // Playing back a recording needs no low latency but must not drop out on a
-// busy desktop: the audio thread must refill the device before the sound
-// server runs dry, and the larger the buffer the longer it may be kept from
-// the processor. About a tenth of a second survives a fully loaded machine;
-// the sound then starts at most that much after the play-position line, well
-// within what the eye notices. A stop still silences at once: it empties the
-// queue and pauses the device without waiting for the buffer.
-constexpr double kOutputBufferSeconds = 0.125;
+// busy desktop: the sound server keeps about one device buffer, so the audio
+// thread must refill it within that time however long it is kept from the
+// processor. A tenth of a second (and the usual 23 ms) dropped out on a fully
+// loaded machine; a fifth held. The sound then starts about that much after
+// the play command, which the play-position line allows for. A stop still
+// silences at once: it empties the queue and pauses the device without
+// waiting for the buffer.
+constexpr double kOutputBufferSeconds = 0.2;
 std::uint16_t OutputBufferFrames(int rate);
 
 // Plays sounds on SDL's default output device, one at a time.

@@ -51,11 +51,6 @@ int PlaybackStreams()
     return LinesOf({"pactl", "list", "short", "sink-inputs"});
 }
 
-int RecordStreams()
-{
-    return LinesOf({"pactl", "list", "short", "source-outputs"});
-}
-
 // What the speaker sink plays, recorded from its monitor.
 class Heard
 {
@@ -69,17 +64,29 @@ public:
     }
     ~Heard() { std::remove(m_path.c_str()); }
 
-    bool Listening() const { return WaitFor([] { return RecordStreams() > 0; }); }
+    // Waits until the silence before the sound is being recorded.
+    bool Listening() const
+    {
+        return WaitFor([this] { return HeardBytes() >= kPulseRate / 10 * 2; });
+    }
 
-    // Everything heard until now, once what was played has passed the sink.
+    // Everything heard until now, once what was played has passed the sink
+    // and the listener: a second more heard, whose end it may keep back.
     Bytes Stop()
     {
-        Sleep(500);
+        const std::size_t heard = HeardBytes();
+        WaitFor([&] { return HeardBytes() >= heard + 2 * kPulseRate; });
         m_parec.Kill(SIGTERM);
         return ReadBytes(m_path);
     }
 
 private:
+    std::size_t HeardBytes() const
+    {
+        struct stat info{};
+        return ::stat(m_path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    }
+
     std::string m_path;
     ChildProcess m_parec;
 };
@@ -99,7 +106,7 @@ public:
     }
 
 protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { m_lines.push_back(text); }
+    void DoLogRecord(wxLogLevel, const wxString& text, const wxLogRecordInfo&) override { m_lines.push_back(text); }
 
 private:
     wxLog* m_previous;
@@ -186,7 +193,8 @@ TEST_F(PulsePlaybackTest, AServerKilledWhilePlayingIsReportedAndTheNextServerPla
 
 // Recording from the "line" sink's monitor, which a pacat child feeds with
 // frames that are all different: the left channel counts the frame, the
-// right holds the count's upper bits and is never zero.
+// right holds the count's upper bits and is never zero. The feeder keeps a
+// second in the server, so the busy machine cannot make it run dry.
 constexpr std::size_t kFrameBytes = 4;
 
 Bytes CountingFrames(std::size_t frames)
@@ -207,15 +215,22 @@ std::size_t FrameNumber(const Bytes& data, std::size_t frame)
     return static_cast<std::size_t>(Le16(data, at)) | static_cast<std::size_t>(Le16(data, at + 2) & 0x3FFF) << 16;
 }
 
-// The first frame after which the recorded data stop counting up by one; the
-// frame count when they never do.
-std::size_t FirstBreak(const Bytes& data)
+// The recorded data count up by one from frame to frame once the fed sound
+// has begun (the silence before it reached the source may lead): nothing was
+// lost, repeated or made up. At least half a second of it must be there.
+testing::AssertionResult Unbroken(const Bytes& data)
 {
     const std::size_t frames = data.size() / kFrameBytes;
-    for (std::size_t i = 1; i < frames; ++i)
+    std::size_t first = 0;
+    while (first < frames && Le32(data, first * kFrameBytes) == 0)
+        ++first;
+    if (frames - first < kPulseRate / 2)
+        return testing::AssertionFailure() << "only " << frames - first << " frames of the fed sound";
+    for (std::size_t i = first + 1; i < frames; ++i)
         if (FrameNumber(data, i) != FrameNumber(data, i - 1) + 1)
-            return i;
-    return frames;
+            return testing::AssertionFailure() << "frame " << i << " of " << frames << " carries "
+                                               << FrameNumber(data, i) << " after " << FrameNumber(data, i - 1);
+    return testing::AssertionSuccess();
 }
 
 class Line
@@ -226,7 +241,7 @@ public:
         WriteBytes(m_path, CountingFrames(static_cast<std::size_t>(seconds) * kPulseRate));
         m_pacat = std::make_unique<ChildProcess>(
             std::vector<std::string>{"pacat", "-d", "line", "--format=s16le", "--rate=" + std::to_string(kPulseRate),
-                                     "--channels=2", "--raw", "--latency-msec=50"},
+                                     "--channels=2", "--raw", "--latency-msec=1000"},
             "/dev/null", m_path);
     }
     ~Line()
@@ -294,7 +309,7 @@ TEST_P(PulseRecordLengthTest, TheFileHoldsExactlyWhatTheSourceDeliveredWhileTheM
 
     const Bytes data = RecordedData();
     EXPECT_EQ(data.size(), static_cast<std::size_t>(seconds) * kPulseRate * kFrameBytes);
-    EXPECT_EQ(FirstBreak(data), data.size() / kFrameBytes) << "a gap or a repeat in the recording";
+    EXPECT_TRUE(Unbroken(data));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, PulseRecordLengthTest, testing::Values(2, 3, 5, 10));
@@ -318,7 +333,7 @@ TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNext
         const Bytes data = RecordedData();
         EXPECT_GE(data.size(), static_cast<std::size_t>(kPulseRate) * kFrameBytes);
         EXPECT_LT(data.size(), static_cast<std::size_t>(5 * kPulseRate) * kFrameBytes);
-        EXPECT_EQ(FirstBreak(data), data.size() / kFrameBytes);
+        EXPECT_TRUE(Unbroken(data));
     }
 
     ASSERT_TRUE(g_server->Start());
@@ -333,7 +348,7 @@ TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNext
     file.reset();
     const Bytes data = RecordedData();
     EXPECT_EQ(data.size(), static_cast<std::size_t>(2 * kPulseRate) * kFrameBytes);
-    EXPECT_EQ(FirstBreak(data), data.size() / kFrameBytes);
+    EXPECT_TRUE(Unbroken(data));
 }
 
 } // namespace

@@ -169,7 +169,7 @@ public:
         m_server = std::make_unique<ChildProcess>(std::vector<std::string>{
             "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
             "--log-target=stderr", "-L", "module-native-protocol-unix auth-anonymous=1", "-L",
-            sink + "sink_name=speaker channels=1", "-L", sink + "sink_name=line channels=2"});
+            sink + "sink_name=speaker channels=1 norewinds=1", "-L", sink + "sink_name=line channels=2"});
         return m_server->Started() && WaitFor([] { return Run({"pactl", "info"}); });
     }
     // Ends the server at once, as a crash would.
