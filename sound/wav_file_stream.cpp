@@ -11,12 +11,25 @@ namespace
 // How often the writer looks after the device while no sound arrives.
 constexpr auto kDevicePoll = std::chrono::milliseconds(100);
 
-// The stream stays failed after a failed write, even for later writes that
-// reach the file: the header is completed on a stream cleared of it.
+// Writes every byte, judged by the bytes written alone: a file stream stays
+// failed after one failed write and then reports every later write as
+// failed, even those that reach the file.
+bool WriteExactly(wxOutputStream& out, const std::uint8_t* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const std::size_t n = out.Write(data + done, size - done).LastWrite();
+        if (n == 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 bool WriteAt(wxOutputStream& out, wxFileOffset offset, std::uint32_t value)
 {
     const auto bytes = LittleEndian32(value);
-    return out.SeekO(offset, wxFromStart) != wxInvalidOffset && out.WriteAll(bytes.data(), bytes.size());
+    return out.SeekO(offset, wxFromStart) != wxInvalidOffset && WriteExactly(out, bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -158,7 +171,6 @@ void WavFileStream::WriteCaptured()
     m_device.StopCapture();
     // Only whole sample frames count as sound.
     m_position -= m_position % m_format.FrameBytes();
-    m_out.Reset();
     m_fileOk = CompleteHeader() && written;
     if (!written || !m_fileOk)
         m_outcome = RecordOutcome::WriteFailed;
@@ -188,7 +200,7 @@ bool WavFileStream::WriteChunk(const std::vector<std::uint8_t>& chunk)
 bool WavFileStream::WriteHeader(std::uint32_t dataBytes)
 {
     const WavHeader header = MakeWavHeader(m_format, dataBytes);
-    return m_out.SeekO(0, wxFromStart) != wxInvalidOffset && m_out.WriteAll(header.data(), header.size());
+    return m_out.SeekO(0, wxFromStart) != wxInvalidOffset && WriteExactly(m_out, header.data(), header.size());
 }
 
 bool WavFileStream::CompleteHeader()
