@@ -35,10 +35,11 @@ struct OutputSpec
 // busy desktop: the sound server keeps about one device buffer, so the audio
 // thread must refill it within that time however long it is kept from the
 // processor. A tenth of a second (and the usual 23 ms) dropped out on a fully
-// loaded machine; a fifth held. The sound then starts about that much after
-// the play command, which the play-position line allows for. A stop still
-// silences at once: it empties the queue and pauses the device without
-// waiting for the buffer.
+// loaded machine; a fifth held. The larger buffer does not delay the sound:
+// the first one is handed over whole as the play starts, and the server
+// starts on it at once, so the play-position line stays in step with what is
+// heard. A stop still silences at once: it empties the queue and pauses the
+// device without waiting for the buffer.
 constexpr double kOutputBufferSeconds = 0.2;
 std::uint16_t OutputBufferFrames(int rate);
 
