@@ -36,6 +36,15 @@ struct RecordingTarget
     wxString saveName;
 };
 
+wxString RecordFailureText(RecordOutcome outcome)
+{
+    if (outcome == RecordOutcome::DeviceLost)
+        return "sound input lost, recording stopped early.";
+    if (outcome == RecordOutcome::WriteFailed)
+        return "recording could not be written (disk full?), stopped early.";
+    return "recording stopped early.";
+}
+
 RecordingTarget TargetFor(const wxString& exeDir, const wxString& stampName,
                           const wxString& lastSavePath)
 {
@@ -92,11 +101,17 @@ void MyFrame::OnRec(wxCommandEvent&)
         return;
     }
 
+    if (!m_recordFile->StartRecord(kRecordSeconds[selection])) {
+        // Opening the working file emptied it: nothing is left to save.
+        m_recordFile.reset();
+        m_saveName.clear();
+        wxLogMessage("recording could not start, the working file cannot be written.");
+        return;
+    }
     EnableControls(false);
     m_canvasPanelUp->m_mouseEnabled = false;
     m_canvasPanel->m_mouseEnabled = false;
     m_refreshTimer4Rec->Start(kRecordTimerMs, wxTIMER_CONTINUOUS);
-    m_recordFile->StartRecord(kRecordSeconds[selection]);
     wxLogMessage("start recording.");
 }
 
@@ -111,10 +126,19 @@ void MyFrame::OnRecTimer(wxTimerEvent&)
     ReportRecording();
     if (!m_recordFile || !m_recordFile->IsMediaStopped())
         return;
+    const RecordOutcome outcome = m_recordFile->GetRecordOutcome();
     m_recordFile.reset();
-    wxLogMessage("finish recording.");
+    const bool complete = outcome == RecordOutcome::Complete;
+    if (complete) {
+        wxLogMessage("finish recording.");
+    } else {
+        // The working file holds what was recorded up to the failure, as a
+        // complete WAV file to look at; it is not offered as a recording.
+        wxLogMessage(RecordFailureText(outcome));
+        m_saveName.clear();
+    }
     LoadWave(m_wavePath);
-    SetStatusText("recorded, but not save.", 1);
+    SetStatusText(complete ? "recorded, but not save." : "", 1);
     EnableControls(true);
     m_canvasPanelUp->m_mouseEnabled = true;
     m_canvasPanel->m_mouseEnabled = true;
@@ -132,7 +156,11 @@ void MyFrame::OnSave(wxCommandEvent&)
     bool copied = false;
     {
         wxLogNull quiet; // the failure is reported in the program's own words
+        const bool existed = wxFileExists(m_savePath);
         copied = wxCopyFile(m_wavePath, m_savePath, true);
+        // A copy cut short (the disk filled up) is no recording.
+        if (!copied && !existed && wxFileExists(m_savePath))
+            wxRemoveFile(m_savePath);
     }
     if (!copied) {
         wxLogMessage("save data failed.");

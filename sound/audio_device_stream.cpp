@@ -101,10 +101,17 @@ void AudioDeviceStream::StopCapture()
     m_capturing = false;
 }
 
+bool AudioDeviceStream::IsLost() const
+{
+    return m_capturing && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
+}
+
+// A device that has gone away still calls back, with made-up silence at the
+// capture's pace; that is not captured sound.
 void AudioDeviceStream::Deliver(void* self, std::uint8_t* data, int size)
 {
     const auto* stream = static_cast<const AudioDeviceStream*>(self);
-    if (stream->m_sink && size > 0)
+    if (stream->m_sink && size > 0 && SDL_GetAudioDeviceStatus(stream->m_device) != SDL_AUDIO_STOPPED)
         stream->m_sink(data, static_cast<std::size_t>(size));
 }
 

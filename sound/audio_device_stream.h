@@ -42,6 +42,9 @@ public:
     void ResumeCapture();
     // Stops delivering; once it returns the sink is no longer called.
     void StopCapture();
+    // True when the device has gone away while capturing (the sound server
+    // quit, the microphone was unplugged): nothing more will arrive.
+    bool IsLost() const;
 
 private:
     static void Deliver(void* self, std::uint8_t* data, int size);

@@ -42,3 +42,15 @@ bool CaptureQueue::Take(std::vector<std::uint8_t>& out)
     out.swap(m_pending);
     return true;
 }
+
+CaptureQueue::Taken CaptureQueue::TakeFor(std::vector<std::uint8_t>& out, std::chrono::milliseconds wait)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, wait, [this] { return !m_pending.empty() || EndedLocked(); });
+    out.clear();
+    if (!m_pending.empty()) {
+        out.swap(m_pending);
+        return Taken::Bytes;
+    }
+    return EndedLocked() ? Taken::Ended : Taken::Nothing;
+}

@@ -1,6 +1,7 @@
 #ifndef KOEVRA_SOUND_CAPTURE_QUEUE_H
 #define KOEVRA_SOUND_CAPTURE_QUEUE_H
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,16 @@ public:
     // and returns true. Returns false once the capture has ended (quota
     // reached or closed) and everything has been handed out.
     bool Take(std::vector<std::uint8_t>& out);
+
+    // As Take, but waits at most for the given time, so the consumer can
+    // look after the producer meanwhile.
+    enum class Taken
+    {
+        Bytes,   // out holds the pending bytes
+        Nothing, // nothing arrived in time; out is empty
+        Ended,   // the capture has ended and everything has been handed out
+    };
+    Taken TakeFor(std::vector<std::uint8_t>& out, std::chrono::milliseconds wait);
 
 private:
     bool EndedLocked() const { return m_closed || m_left == 0; }

@@ -2,6 +2,7 @@
 #define KOEVRA_SOUND_MM_BOARD_FILE_H
 
 #include "media_time.h"
+#include "record_outcome.h"
 
 #include <wx/string.h>
 
@@ -32,6 +33,8 @@ public:
     virtual bool IsMediaPaused() const = 0;
     virtual wxString DescribeType() const = 0;
     virtual wxString DescribeFormat() const = 0;
+    // How the last recording ended; None for media that do not record.
+    virtual RecordOutcome GetRecordOutcome() const { return RecordOutcome::None; }
 
     // 0 when the file was opened without error.
     std::uint8_t m_openError = 0;

@@ -6,6 +6,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <csignal>
 #include <limits>
 
 MMBoardSoundFile::MMBoardSoundFile(const wxString& path)
@@ -15,6 +16,11 @@ MMBoardSoundFile::MMBoardSoundFile(const wxString& path)
         m_openError = kOpenErrorNoDevice;
         return;
     }
+#ifdef SIGXFSZ
+    // A file-size limit reached while recording must end the recording with
+    // a write error, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     {
         // The caller reports the failure in its own words.
         const wxLogNull quiet;
@@ -113,6 +119,11 @@ wxString MMBoardSoundFile::DescribeFormat() const
     SoundFormat unknown;
     unknown.encoding = SoundEncoding::Other;
     return DescribeSoundFormat(m_fileStream ? m_fileStream->GetFormat() : unknown);
+}
+
+RecordOutcome MMBoardSoundFile::GetRecordOutcome() const
+{
+    return m_fileStream ? m_fileStream->GetOutcome() : RecordOutcome::None;
 }
 
 std::unique_ptr<MMBoardFile> OpenRecordFile(const wxString& path)

@@ -40,6 +40,7 @@ public:
     bool IsMediaPaused() const override;
     wxString DescribeType() const override;
     wxString DescribeFormat() const override;
+    RecordOutcome GetRecordOutcome() const override;
 
 private:
     std::unique_ptr<WavFileStream> m_fileStream;

@@ -4,7 +4,8 @@
 // One reference on SDL's audio subsystem. SDL counts the initialisations of
 // each subsystem, so playback and capture each hold their own reference and
 // the subsystem shuts down only when the last holder goes away. A failed
-// initialisation holds nothing and releases nothing.
+// initialisation holds nothing and releases nothing. References may be taken
+// and given back on any thread.
 class SdlAudioSubsystem
 {
 public:

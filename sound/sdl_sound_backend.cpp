@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <wx/log.h>
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -9,11 +11,10 @@
 namespace
 {
 
-constexpr Uint16 kOutputFrames = 1024;
 // SDL's audio thread waits a whole device buffer at a time while the device
-// idles or is paused, and closing the device waits for that thread: at 1 Hz a
-// buffer lasts 17 minutes. Below this rate a buffer lasts over a quarter of a
-// second, and such sounds are not played.
+// idles or is paused, and closing the device waits for that thread: at 1 Hz
+// even the smallest buffer lasts minutes. Sounds below this rate, far from
+// any speech, are not played.
 constexpr std::uint32_t kLowestRate = 4000;
 constexpr auto kDrainPoll = std::chrono::milliseconds(10);
 
@@ -46,9 +47,9 @@ PcmBytes PcmOf(const wxSoundData& sound)
 }
 
 // The device settings for a sound; an empty spec when SDL cannot play it.
-SdlSoundBackend::OutputSpec SpecOf(const wxSoundData& sound)
+OutputSpec SpecOf(const wxSoundData& sound)
 {
-    SdlSoundBackend::OutputSpec spec;
+    OutputSpec spec;
     if (sound.m_samplingRate < kLowestRate || sound.m_samplingRate > 384000 || sound.m_channels == 0
         || sound.m_channels > 8)
         return spec;
@@ -63,23 +64,11 @@ SdlSoundBackend::OutputSpec SpecOf(const wxSoundData& sound)
     return spec;
 }
 
-bool SameSpec(const SdlSoundBackend::OutputSpec& a, const SdlSoundBackend::OutputSpec& b)
-{
-    return a.rate == b.rate && a.format == b.format && a.channels == b.channels;
-}
-
-// Whole frames only: the device must never be fed half a frame.
-std::size_t WholeFrames(std::size_t bytes, const SdlSoundBackend::OutputSpec& spec)
-{
-    const std::size_t frame = static_cast<std::size_t>(spec.channels) * SDL_AUDIO_BITSIZE(spec.format) / 8;
-    return bytes - bytes % frame;
-}
-
 } // namespace
 
-SdlSoundBackend::~SdlSoundBackend()
+SdlSoundBackend::SdlSoundBackend()
+    : m_output([] { wxLogMessage("sound output lost, playback stopped."); })
 {
-    CloseDevice();
 }
 
 wxString SdlSoundBackend::GetName() const
@@ -94,8 +83,7 @@ int SdlSoundBackend::GetPriority() const
 
 bool SdlSoundBackend::IsAvailable() const
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    return EnsureAudio();
+    return m_output.IsAvailable();
 }
 
 bool SdlSoundBackend::Play(wxSoundData* data, unsigned flags, volatile wxSoundPlaybackStatus* status)
@@ -103,21 +91,12 @@ bool SdlSoundBackend::Play(wxSoundData* data, unsigned flags, volatile wxSoundPl
     if (data == nullptr)
         return false;
     const OutputSpec spec = SpecOf(*data);
-    const PcmBytes pcm = PcmOf(*data);
     if (spec.rate == 0)
         return false;
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopRequested = false;
-        if (!OpenFor(spec))
-            return false;
-        // A new sound replaces whatever still plays.
-        SDL_ClearQueuedAudio(m_device);
-        const std::size_t size = WholeFrames(pcm.size, spec);
-        if (size > 0 && SDL_QueueAudio(m_device, pcm.data, static_cast<Uint32>(size)) != 0)
-            return false;
-        SDL_PauseAudioDevice(m_device, 0);
-    }
+    m_stopRequested = false;
+    const PcmBytes pcm = PcmOf(*data);
+    if (!m_output.Play(spec, pcm.data, pcm.size))
+        return false;
     if ((flags & wxSOUND_ASYNC) == 0)
         WaitUntilPlayed(status);
     return true;
@@ -125,58 +104,13 @@ bool SdlSoundBackend::Play(wxSoundData* data, unsigned flags, volatile wxSoundPl
 
 void SdlSoundBackend::Stop()
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
     m_stopRequested = true;
-    if (m_device == 0)
-        return;
-    SDL_PauseAudioDevice(m_device, 1);
-    SDL_ClearQueuedAudio(m_device);
+    m_output.Stop();
 }
 
 bool SdlSoundBackend::IsPlaying() const
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    return m_device != 0 && SDL_GetQueuedAudioSize(m_device) > 0;
-}
-
-bool SdlSoundBackend::EnsureAudio() const
-{
-    if (!m_audio)
-        m_audio = std::make_unique<SdlAudioSubsystem>();
-    if (m_audio->IsOk())
-        return true;
-    m_audio.reset();
-    return false;
-}
-
-bool SdlSoundBackend::OpenFor(const OutputSpec& spec)
-{
-    if (m_device != 0 && SameSpec(spec, m_spec))
-        return true;
-    CloseDevice();
-    if (!EnsureAudio())
-        return false;
-    SDL_AudioSpec want{};
-    want.freq = spec.rate;
-    want.format = spec.format;
-    want.channels = static_cast<Uint8>(spec.channels);
-    want.samples = kOutputFrames;
-    want.callback = nullptr; // queued playback
-    SDL_AudioSpec have{};
-    // No changes allowed: the audio layer converts from the sound's format.
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (m_device == 0)
-        return false;
-    m_spec = spec;
-    return true;
-}
-
-void SdlSoundBackend::CloseDevice()
-{
-    if (m_device == 0)
-        return;
-    SDL_CloseAudioDevice(m_device);
-    m_device = 0;
+    return m_output.IsPlaying();
 }
 
 bool SdlSoundBackend::StopRequested(volatile wxSoundPlaybackStatus* status) const

@@ -19,6 +19,13 @@ std::uint64_t SoundFormat::SecondsToBytes(std::uint64_t seconds) const
     return seconds * BytesPerSecond();
 }
 
+std::uint32_t SoundFormat::FrameBytes() const
+{
+    if (bitsPerSample <= 0 || channels <= 0)
+        return 1;
+    return static_cast<std::uint32_t>((bitsPerSample + 7) / 8 * channels);
+}
+
 bool operator==(const SoundFormat& a, const SoundFormat& b)
 {
     return a.encoding == b.encoding && a.sampleRate == b.sampleRate

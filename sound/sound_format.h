@@ -28,6 +28,8 @@ struct SoundFormat
     // Whole seconds held by the bytes (0 when the format has no byte rate).
     std::uint64_t BytesToSeconds(std::uint64_t bytes) const;
     std::uint64_t SecondsToBytes(std::uint64_t seconds) const;
+    // Bytes of one sample frame (one sample of every channel); at least 1.
+    std::uint32_t FrameBytes() const;
 };
 
 bool operator==(const SoundFormat& a, const SoundFormat& b);

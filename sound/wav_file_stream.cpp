@@ -2,17 +2,34 @@
 
 #include "wav_header.h"
 
+#include <wx/log.h>
 #include <wx/stream.h>
-
-#include <vector>
 
 namespace
 {
 
+// How often the writer looks after the device while no sound arrives.
+constexpr auto kDevicePoll = std::chrono::milliseconds(100);
+
+// Writes every byte, judged by the bytes written alone: a file stream stays
+// failed after one failed write and then reports every later write as
+// failed, even those that reach the file.
+bool WriteExactly(wxOutputStream& out, const std::uint8_t* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const std::size_t n = out.Write(data + done, size - done).LastWrite();
+        if (n == 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 bool WriteAt(wxOutputStream& out, wxFileOffset offset, std::uint32_t value)
 {
     const auto bytes = LittleEndian32(value);
-    return out.SeekO(offset, wxFromStart) != wxInvalidOffset && out.WriteAll(bytes.data(), bytes.size());
+    return out.SeekO(offset, wxFromStart) != wxInvalidOffset && WriteExactly(out, bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -63,11 +80,13 @@ bool WavFileStream::Record(int seconds)
     m_position = 0;
     if (!WriteHeader(0))
         return false;
+    m_quota = bytes;
     m_queue.Reset(bytes);
     if (!m_device.StartCapture([this](const std::uint8_t* data, std::size_t size) { m_queue.Push(data, size); }))
         return false;
     m_fileOk = true;
     m_state = StreamState::Recording;
+    m_outcome = RecordOutcome::Recording;
     m_writer = std::thread(&WavFileStream::WriteCaptured, this);
     return true;
 }
@@ -116,32 +135,72 @@ bool WavFileStream::SetPosition(std::uint32_t)
     return false;
 }
 
+RecordOutcome WavFileStream::GetOutcome() const
+{
+    const std::lock_guard<std::mutex> lock(m_control);
+    return m_outcome;
+}
+
 // The writer thread: stores what the device delivers until the capture ends,
-// then stops the device and completes the header. After a failed write the
-// rest of the capture is dropped, so the header describes what the file holds.
+// then stops the device and completes the header. After a failed write, or
+// when the device has gone away, the rest of the capture is dropped, so the
+// header describes what the file holds.
 void WavFileStream::WriteCaptured()
 {
+    // The failure is told through the outcome; the toolkit's own report of
+    // it would name a file descriptor.
+    const wxLogNull quiet;
     std::vector<std::uint8_t> chunk;
     bool written = true;
-    while (m_queue.Take(chunk)) {
-        if (!written)
-            continue;
-        written = m_out.WriteAll(chunk.data(), chunk.size());
-        if (written)
-            m_position += static_cast<std::uint32_t>(chunk.size());
-        else
-            m_queue.Close();
+    bool lost = false;
+    for (;;) {
+        const CaptureQueue::Taken taken = m_queue.TakeFor(chunk, kDevicePoll);
+        if (taken == CaptureQueue::Taken::Ended)
+            break;
+        if (taken == CaptureQueue::Taken::Nothing) {
+            lost = m_device.IsLost();
+            if (lost)
+                m_queue.Close();
+        } else if (written) {
+            written = WriteChunk(chunk);
+            if (!written)
+                m_queue.Close();
+        }
     }
     const std::lock_guard<std::mutex> lock(m_control);
     m_device.StopCapture();
+    // Only whole sample frames count as sound.
+    m_position -= m_position % m_format.FrameBytes();
     m_fileOk = CompleteHeader() && written;
+    if (!written || !m_fileOk)
+        m_outcome = RecordOutcome::WriteFailed;
+    else if (lost)
+        m_outcome = RecordOutcome::DeviceLost;
+    else
+        m_outcome = m_position == m_quota ? RecordOutcome::Complete : RecordOutcome::Stopped;
     m_state = StreamState::Idle;
+}
+
+// Counts every byte that reached the file, also those of a write that failed
+// part way (the file then ends with them).
+bool WavFileStream::WriteChunk(const std::vector<std::uint8_t>& chunk)
+{
+    std::size_t done = 0;
+    while (done < chunk.size()) {
+        m_out.Write(chunk.data() + done, chunk.size() - done);
+        const std::size_t n = m_out.LastWrite();
+        if (n == 0)
+            return false;
+        done += n;
+        m_position += static_cast<std::uint32_t>(n);
+    }
+    return true;
 }
 
 bool WavFileStream::WriteHeader(std::uint32_t dataBytes)
 {
     const WavHeader header = MakeWavHeader(m_format, dataBytes);
-    return m_out.SeekO(0, wxFromStart) != wxInvalidOffset && m_out.WriteAll(header.data(), header.size());
+    return m_out.SeekO(0, wxFromStart) != wxInvalidOffset && WriteExactly(m_out, header.data(), header.size());
 }
 
 bool WavFileStream::CompleteHeader()

@@ -3,12 +3,14 @@
 
 #include "audio_device_stream.h"
 #include "capture_queue.h"
+#include "record_outcome.h"
 #include "sound_format.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class wxOutputStream;
 
@@ -24,7 +26,9 @@ enum class StreamState
 // output stream. A recording runs on its own: the device's audio thread
 // queues the bytes, a writer thread stores them, and when the requested
 // length has arrived the writer completes the header and the stream turns
-// idle. State and position may be read from any thread at any time.
+// idle. It also turns idle early, with a complete file of what it holds,
+// when the device goes away or the file takes no more. State, position and
+// outcome may be read from any thread at any time.
 //
 // The output stream and the device are borrowed and must outlive the stream.
 class WavFileStream
@@ -41,7 +45,8 @@ public:
     bool SetFormat(const SoundFormat& format);
     SoundFormat GetFormat() const;
 
-    // Starts recording exactly that many seconds and returns at once.
+    // Starts recording exactly that many seconds and returns at once; false
+    // when it could not start (not even the header could be written).
     bool Record(int seconds);
     // The file is being written, not read: there is nothing to play.
     bool Play();
@@ -55,9 +60,11 @@ public:
     std::uint32_t GetPosition() const { return m_position.load(); }
     // A capture cannot be moved within its file: always refused.
     bool SetPosition(std::uint32_t bytes);
+    RecordOutcome GetOutcome() const;
 
 private:
     void WriteCaptured();
+    bool WriteChunk(const std::vector<std::uint8_t>& chunk);
     bool WriteHeader(std::uint32_t dataBytes);
     bool CompleteHeader();
     void JoinWriter();
@@ -66,12 +73,14 @@ private:
     AudioDeviceStream& m_device;
     CaptureQueue m_queue;
     std::atomic<std::uint32_t> m_position{0};
+    std::uint64_t m_quota = 0;
 
     // Guards the state and every change of the device or the format, so a
     // recording that ends by itself never crosses a pause or a resume.
     mutable std::mutex m_control;
     SoundFormat m_format;
     StreamState m_state = StreamState::Idle;
+    RecordOutcome m_outcome = RecordOutcome::None;
     bool m_fileOk = true;
 
     std::thread m_writer;

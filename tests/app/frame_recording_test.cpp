@@ -130,6 +130,17 @@ public:
     wxString DescribeFormat() const override { return "Unknown"; }
 };
 
+// A recording that has ended, in the given way.
+class EndedRecording : public IdleRecording
+{
+public:
+    explicit EndedRecording(RecordOutcome outcome) : m_outcome(outcome) {}
+    RecordOutcome GetRecordOutcome() const override { return m_outcome; }
+
+private:
+    RecordOutcome m_outcome;
+};
+
 class RecordingTest : public SoundFrameTest
 {
 protected:
@@ -324,6 +335,81 @@ TEST_F(RecordingTest, AChoiceWithoutSelectionStartsNoRecording)
     ExpectInputTaken(true);
     frame->m_recordFile.reset();
 }
+
+TEST_F(RecordingTest, AWorkingFileWithNoRoomStartsNoRecordingAndLeavesNothingToSave)
+{
+    // Every write to the working file fails for want of room.
+    const std::filesystem::path working =
+        std::filesystem::path(frame->GetExeDir().ToStdString()) / "temp.wav";
+    std::filesystem::remove(working);
+    std::filesystem::create_symlink("/dev/full", working);
+    CaptureUnpaced(true);
+    ClearLog();
+    Click(ID_REC);
+    CaptureUnpaced(false);
+
+    EXPECT_EQ(LogTexts(),
+              std::vector<wxString>{"recording could not start, the working file cannot be written."});
+    EXPECT_EQ(frame->m_recordFile, nullptr);
+    EXPECT_FALSE(frame->m_refreshTimer4Rec->IsRunning());
+    ExpectInputTaken(true);
+
+    ClearLog();
+    Click(ID_SAVE);
+    EXPECT_EQ(LogTexts(), std::vector<wxString>{"no data to save."});
+    std::filesystem::remove(working);
+}
+
+// A recording that ended early leaves a complete WAV file of what it got:
+// it is loaded and shown, the log says what happened in place of "finish
+// recording.", and it is not offered for saving.
+struct EarlyEndCase
+{
+    RecordOutcome outcome;
+    const char* logged;
+};
+
+class EarlyEndTest : public RecordingTest, public ::testing::WithParamInterface<EarlyEndCase>
+{
+};
+
+TEST_P(EarlyEndTest, IsReportedShownAndNotOfferedForSaving)
+{
+    const std::vector<short> part(Input().begin(), Input().begin() + 2 * kRate); // 1 s
+    frame->m_wavePath = WriteWav("partial.wav", FirstChannel(part, kRate), kRate);
+    frame->m_saveName = "20261215-130542.wav";
+    frame->m_recordFile = std::make_unique<EndedRecording>(GetParam().outcome);
+    frame->m_refreshTimer4Rec->Start(1050);
+    ClearLog();
+
+    wxTimerEvent tick(*frame->m_refreshTimer4Rec);
+    frame->OnRecTimer(tick);
+
+    EXPECT_EQ(frame->m_recordFile, nullptr);
+    EXPECT_FALSE(frame->m_refreshTimer4Rec->IsRunning());
+    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(frame->m_wavePara->m_numSamples, kRate);
+    ASSERT_TRUE(koevra_test::PumpUntil(
+        [&] { return WasLogged("finish voiceprint calculation.") && !frame->m_dlgProgress; },
+        std::chrono::seconds(120)));
+    Click(ID_STOP);
+    EXPECT_EQ(LogTexts(), (std::vector<wxString>{GetParam().logged, "start voiceprint calculation.",
+                                                  "finish voiceprint calculation."}));
+    ExpectInputTaken(true);
+
+    ClearLog();
+    Click(ID_SAVE);
+    EXPECT_EQ(LogTexts(), std::vector<wxString>{"no data to save."});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, EarlyEndTest,
+    ::testing::Values(EarlyEndCase{RecordOutcome::DeviceLost, "sound input lost, recording stopped early."},
+                      EarlyEndCase{RecordOutcome::WriteFailed,
+                                   "recording could not be written (disk full?), stopped early."}),
+    [](const ::testing::TestParamInfo<EarlyEndCase>& info) {
+        return info.param.outcome == RecordOutcome::DeviceLost ? "DeviceLost" : "WriteFailed";
+    });
 
 } // namespace
 } // namespace app_test

@@ -18,3 +18,7 @@ koevra_audio_test(capture_format_test unit GTest::gtest_main)
 koevra_audio_test(capture_record_test unit GTest::gtest)
 koevra_audio_test(audio_no_device_test unit GTest::gtest)
 koevra_audio_test(capture_dialog_test gui GTest::gtest)
+
+# Against a real PulseAudio server that the test program starts itself
+# (packages pulseaudio and pulseaudio-utils).
+koevra_audio_test(pulse_audio_test pulse GTest::gtest)

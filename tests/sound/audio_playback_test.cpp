@@ -8,6 +8,7 @@
 #include <wx/init.h>
 #include <wx/sound.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -15,59 +16,6 @@ using namespace audio_test;
 
 namespace
 {
-
-// Never-silent samples, so the played stretch stands out from the silence
-// an idle device writes. Positive or negative throughout, so two sounds
-// played one after the other can be told apart.
-std::vector<std::int16_t> TestSamples(std::size_t count, bool positive)
-{
-    std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto magnitude = static_cast<std::int16_t>(1 + (i * 37) % 30000);
-        samples[i] = positive ? magnitude : static_cast<std::int16_t>(-magnitude);
-    }
-    return samples;
-}
-
-std::vector<std::int16_t> AsSamples(const Bytes& bytes)
-{
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(Le16(bytes, 2 * i));
-    return samples;
-}
-
-// Reads a played stream: silence, then the runs of sound in their order.
-class OutputReader
-{
-public:
-    explicit OutputReader(const Bytes& bytes) : m_samples(AsSamples(bytes)) {}
-
-    void SkipSilence()
-    {
-        while (m_at < m_samples.size() && m_samples[m_at] == 0)
-            ++m_at;
-    }
-    // How many of the expected samples follow, from their start.
-    std::size_t MatchPrefix(const std::vector<std::int16_t>& expected)
-    {
-        std::size_t n = 0;
-        while (n < expected.size() && m_at < m_samples.size() && m_samples[m_at] == expected[n]) {
-            ++n;
-            ++m_at;
-        }
-        return n;
-    }
-    bool OnlySilenceLeft()
-    {
-        SkipSilence();
-        return m_at == m_samples.size();
-    }
-
-private:
-    std::vector<std::int16_t> m_samples;
-    std::size_t m_at = 0;
-};
 
 class PlaybackTest : public testing::Test
 {
@@ -132,6 +80,53 @@ INSTANTIATE_TEST_SUITE_P(Rates, PlaybackExactTest,
                          [](const testing::TestParamInfo<ExactCase>& info) {
                              return std::to_string(info.param.rate) + "Hz";
                          });
+
+// Played to its end without the test closing the output: every sample reaches
+// the device however its buffer divides the sound, then the output rests and
+// closes by itself (its file stops growing, no audio thread is left).
+struct ToTheEndCase
+{
+    bool instant; // SDL_DISKAUDIODELAY=0 rather than real-time pace
+    std::uint32_t rate;
+    std::size_t samples; // never a whole number of device buffers
+};
+
+class PlaybackToTheEndTest : public PlaybackTest, public testing::WithParamInterface<ToTheEndCase>
+{
+};
+
+TEST_P(PlaybackToTheEndTest, EverySampleArrivesThenTheIdleOutputCloses)
+{
+    if (GetParam().instant)
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const auto samples = TestSamples(GetParam().samples, true);
+    wxSound sound;
+    Load(sound, GetParam().rate, samples);
+
+    ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
+    EXPECT_TRUE(WaitFor([] { return AudioThreads("SDLAudioP") == 1; }));
+    ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
+    ASSERT_TRUE(WaitFor([] { return AudioThreads("SDLAudioP") == 0; }));
+    const Bytes played = ReadBytes(m_path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ReadBytes(m_path).size(), played.size());
+    unsetenv("SDL_DISKAUDIODELAY");
+
+    OutputReader out(played);
+    out.SkipSilence();
+    EXPECT_EQ(out.MatchPrefix(samples), samples.size());
+    EXPECT_TRUE(out.OnlySilenceLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RatesAndPaces, PlaybackToTheEndTest,
+    testing::Values(ToTheEndCase{false, 8000, 9001}, ToTheEndCase{false, 16000, 17777},
+                    ToTheEndCase{false, 22050, 30011}, ToTheEndCase{false, 44100, 45007},
+                    ToTheEndCase{true, 8000, 180066}, ToTheEndCase{true, 16000, 17777},
+                    ToTheEndCase{true, 22050, 30011}, ToTheEndCase{true, 44100, 324860}),
+    [](const testing::TestParamInfo<ToTheEndCase>& info) {
+        return std::string(info.param.instant ? "Instant" : "RealTime") + std::to_string(info.param.rate) + "Hz";
+    });
 
 TEST_F(PlaybackTest, SyncPlayReturnsWhenTheSoundHasBeenHandedOver)
 {

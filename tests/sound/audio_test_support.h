@@ -2,11 +2,12 @@
 #define KOEVRA_TESTS_SOUND_AUDIO_TEST_SUPPORT_H
 
 // Helpers shared by the audio tests: byte files, little-endian fields,
-// in-memory WAV images and waiting for a condition with a deadline that
-// only guards against a hang.
+// in-memory WAV images, played streams read back, SDL's audio threads counted
+// and waiting for a condition with a deadline that only guards against a hang.
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -110,6 +111,59 @@ inline Bytes MonoWavImage(std::uint32_t rate, const std::vector<std::int16_t>& s
     return out;
 }
 
+// Never-silent samples, so the played stretch stands out from the silence
+// an idle device writes. Positive or negative throughout, so two sounds
+// played one after the other can be told apart.
+inline std::vector<std::int16_t> TestSamples(std::size_t count, bool positive)
+{
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto magnitude = static_cast<std::int16_t>(1 + (i * 37) % 30000);
+        samples[i] = positive ? magnitude : static_cast<std::int16_t>(-magnitude);
+    }
+    return samples;
+}
+
+inline std::vector<std::int16_t> AsSamples(const Bytes& bytes)
+{
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(Le16(bytes, 2 * i));
+    return samples;
+}
+
+// Reads a played stream: silence, then the runs of sound in their order.
+class OutputReader
+{
+public:
+    explicit OutputReader(const Bytes& bytes) : m_samples(AsSamples(bytes)) {}
+
+    void SkipSilence()
+    {
+        while (m_at < m_samples.size() && m_samples[m_at] == 0)
+            ++m_at;
+    }
+    // How many of the expected samples follow, from their start.
+    std::size_t MatchPrefix(const std::vector<std::int16_t>& expected)
+    {
+        std::size_t n = 0;
+        while (n < expected.size() && m_at < m_samples.size() && m_samples[m_at] == expected[n]) {
+            ++n;
+            ++m_at;
+        }
+        return n;
+    }
+    bool OnlySilenceLeft()
+    {
+        SkipSilence();
+        return m_at == m_samples.size();
+    }
+
+private:
+    std::vector<std::int16_t> m_samples;
+    std::size_t m_at = 0;
+};
+
 // Waits until the condition holds; false when it still fails after a
 // deadline far beyond any normal run, so a fault fails instead of hanging.
 template <class Condition>
@@ -122,6 +176,24 @@ bool WaitFor(Condition condition)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// SDL's audio threads of this process whose names begin with the prefix
+// ("SDLAudioP" for playback, "SDLAudioC" for capture).
+inline int AudioThreads(const std::string& prefix)
+{
+    int count = 0;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return -1;
+    while (const dirent* task = ::readdir(tasks)) {
+        std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name.compare(0, prefix.size(), prefix) == 0)
+            ++count;
+    }
+    ::closedir(tasks);
+    return count;
 }
 
 } // namespace audio_test

@@ -11,6 +11,8 @@
 #include <wx/init.h>
 #include <wx/wfstream.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdlib>
 
@@ -219,6 +221,58 @@ TEST_F(RecordTest, SeekingDoesNotMoveACapture)
     const Recorded recorded(m_path);
     EXPECT_EQ(recorded.DataBytes(), 2 * kBytesPerSecond);
     recorded.ExpectConsistent(44100, 2);
+}
+
+// The disk fills up while recording (writes limited to 64 KiB): the recording
+// ends at once, says so, and leaves a complete WAV file of exactly the bytes
+// that reached it. The limit is set in a child process of its own.
+TEST_F(RecordTest, AFileThatTakesNoMoreEndsTheRecordingWithACompleteFile)
+{
+    constexpr rlim_t kLimit = 64 * 1024;
+    const auto recordUnderTheLimit = [this] {
+        const rlimit limit{kLimit, kLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            std::_Exit(1);
+        auto file = Open(Pace::Fast);
+        if (!file || !file->StartRecord(2))
+            std::_Exit(2);
+        if (!WaitFor([&] { return file->IsMediaStopped(); }))
+            std::_Exit(3);
+        std::_Exit(file->GetRecordOutcome() == RecordOutcome::WriteFailed ? 0 : 4);
+    };
+    EXPECT_EXIT(recordUnderTheLimit(), testing::ExitedWithCode(0), "");
+
+    const Recorded recorded(m_path);
+    EXPECT_EQ(recorded.bytes.size(), kLimit);
+    recorded.ExpectConsistent(44100, 2);
+}
+
+TEST_F(RecordTest, AFileWithNoRoomAtAllStartsNoRecording)
+{
+    SetPace(Pace::Fast);
+    auto file = OpenRecordFile("/dev/full");
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->StartRecord(2));
+    EXPECT_TRUE(file->IsMediaStopped());
+    EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::None);
+}
+
+TEST_F(RecordTest, OutcomesTellACompleteRecordingFromOneStoppedEarly)
+{
+    auto file = Open(Pace::RealTime);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::None);
+    ASSERT_TRUE(file->StartRecord(2));
+    EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::Recording);
+    ASSERT_TRUE(file->StopMedia());
+    EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::Stopped);
+
+    SetPace(Pace::Fast);
+    file = OpenRecordFile(m_path);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->StartRecord(2));
+    ASSERT_TRUE(WaitFor([&] { return file->IsMediaStopped(); }));
+    EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::Complete);
 }
 
 TEST_F(RecordTest, AFileThatCannotBeCreatedGivesNoRecordingObject)
