@@ -113,12 +113,16 @@ void MyFrame::OnRecTimer(wxTimerEvent&)
         return;
     m_recordFile.reset();
     wxLogMessage("finish recording.");
-    LoadWave(m_wavePath);
+    const bool loaded = LoadWave(m_wavePath);
     SetStatusText("recorded, but not save.", 1);
     EnableControls(true);
     m_canvasPanelUp->m_mouseEnabled = true;
     m_canvasPanel->m_mouseEnabled = true;
     m_refreshTimer4Rec->Stop();
+    // A recording that could not be loaded leaves the sound before it in
+    // place; that one is not what the user asked to see analysed.
+    if (!loaded)
+        return;
     wxCommandEvent voiceprint;
     OnVoiceprint(voiceprint);
 }

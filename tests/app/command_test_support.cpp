@@ -304,7 +304,7 @@ void CommandTest::LoadMono(std::uint32_t rate, const Samples& samples)
     const std::string path =
         WriteMono("sound_" + std::to_string(m_files.size()) + ".wav", rate, samples);
     Read(path);
-    ASSERT_TRUE(frame->m_soundReady) << "the sound did not load";
+    ASSERT_TRUE(frame->m_soundReady && frame->m_wavePath == path) << "the sound did not load";
 }
 
 Samples CommandTest::PlayAndCapture()
