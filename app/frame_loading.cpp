@@ -4,6 +4,9 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -24,50 +27,59 @@ void MyFrame::OnRead(wxCommandEvent&)
         wxLogMessage("please select wav format file.");
         return;
     }
-    m_wavePath = dialog.GetPath();
-    const wxString name = dialog.GetFilename();
-    LoadWave(m_wavePath);
-    wxLogMessage("%s", m_wavePath + " read.");
-    SetStatusText(name, 1);
+    ReadChosenFile(dialog.GetPath());
+}
+
+void MyFrame::ReadChosenFile(const wxString& path)
+{
+    const bool loaded = LoadWave(path);
+    wxLogMessage("%s", path + " read.");
+    if (!loaded)
+        return; // the sound still loaded keeps its name, its file and its recording
+    m_wavePath = path;
+    SetStatusText(wxFileName(path).GetFullName(), 1);
     m_saveName.clear();
 }
 
-void MyFrame::LoadWave(const wxString& path)
+bool MyFrame::LoadWave(const wxString& path)
 {
-    m_feeds->SoundReplaced();
-    m_wavePara = std::make_unique<CWavPara>();
-
-    const int result = m_wavePara->ReadWave(path.fn_str());
+    // The new sound is built beside the one in place, which stays whole and
+    // usable until the new one has passed every check.
+    auto wave = std::make_unique<CWavPara>();
+    const int result = wave->ReadWave(path.fn_str());
     if (result != WAVE_OK) {
         wxLogMessage("failed read file.");
         if (result == WAVE_ERR_CHANNELS)
             wxLogMessage("channel number 1 or 2.");
         else if (result == WAVE_ERR_BITS)
             wxLogMessage("bits/sample 16.");
-        return;
+        return false;
     }
+    wave->m_analysisOffset = 0;
+    wave->m_sensitivity = kDefaultSensitivity;
+    std::copy(wave->m_samples.get(), wave->m_samples.get() + wave->m_numSamples, wave->m_dblSamples.get());
 
-    CWavPara& wave = *m_wavePara;
-    if (wave.m_framesInFile > wave.m_numSamples)
-        wxLogMessage("long file: only its first %d samples are shown.", wave.m_numSamples);
-    wave.m_analysisOffset = 0;
-    wave.m_sensitivity = kDefaultSensitivity;
-    std::copy(wave.m_samples.get(), wave.m_samples.get() + wave.m_numSamples, wave.m_dblSamples.get());
-
-    if (!SetUpAnalysisSpan(0, wave.m_numSamples))
-        return;
-    if (wave.SetRange(0, 8000, -160.0, 0.0) != RANGE_OK) {
+    if (wave->m_framesInFile > wave->m_numSamples)
+        wxLogMessage("long file: only its first %d samples are shown.", wave->m_numSamples);
+    auto work = std::make_unique<CWorkMemory>();
+    if (!work->setAnalysisSpan(*wave, 0, wave->m_numSamples))
+        return false;
+    if (wave->SetRange(0, 8000, -160.0, 0.0) != RANGE_OK) {
         wxLogMessage("non-correct param relation.");
-        // The span was set up anew, so the panels' waveform and spectrum point
-        // into released buffers; the new sound is not shown either.
-        m_feeds->ShowNothing();
-        return;
+        return false;
     }
-    analyzeFirstFrame(*m_workPara, wave.m_sensitivity);
+
+    // The voiceprint and its overlay point into the work memory about to go;
+    // the waveform and the spectrum are pointed at the new one just below.
+    m_feeds->SpanSetUp(true, *work);
+    m_wavePara = std::move(wave);
+    m_workPara = std::move(work);
+    analyzeFirstFrame(*m_workPara, m_wavePara->m_sensitivity);
     ShowAnalysisData();
     m_spanOffset = 0;
     Refresh(true);
     Update();
+    return true;
 }
 
 bool MyFrame::SetUpAnalysisSpan(int offset, int length)

@@ -137,12 +137,16 @@ void MyFrame::OnRecTimer(wxTimerEvent&)
         wxLogMessage(RecordFailureText(outcome));
         m_saveName.clear();
     }
-    LoadWave(m_wavePath);
+    const bool loaded = LoadWave(m_wavePath);
     SetStatusText(complete ? "recorded, but not save." : "", 1);
     EnableControls(true);
     m_canvasPanelUp->m_mouseEnabled = true;
     m_canvasPanel->m_mouseEnabled = true;
     m_refreshTimer4Rec->Stop();
+    // A recording that could not be loaded leaves the sound before it in
+    // place; that one is not what the user asked to see analysed.
+    if (!loaded)
+        return;
     wxCommandEvent voiceprint;
     OnVoiceprint(voiceprint);
 }

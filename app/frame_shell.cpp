@@ -19,7 +19,10 @@ void MyFrame::OnAbout(wxCommandEvent&)
         "Welcome to Koevra ver.1.1 ! \n\nThis is the Simple application to record audio signal and "
         "to show voiceprint   \nwith wideband phase restoration.\nrunning under %s.",
         wxGetOsDescription());
-    wxMessageBox(text, "About Koevra", wxOK | wxICON_INFORMATION, this);
+    // The toolkit's own message box, not GTK's: GTK's shows no icon for the
+    // kind of message, while this one shows the icon theme's information icon.
+    wxGenericMessageDialog box(this, text, "About Koevra", wxOK | wxICON_INFORMATION);
+    box.ShowModal();
 }
 
 void MyFrame::OnRedraw(wxCommandEvent&)

@@ -98,6 +98,9 @@ MyFrame::MyFrame(const wxString& title)
     SetStatusText("Koevra", 0);
     m_sizerFrame->Fit(this);
     m_sizerFrame->SetSizeHints(this);
+
+    InstallKeyCommands();
+    InstallDropTarget();
 }
 
 void MyFrame::CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe)

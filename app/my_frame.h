@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
@@ -55,7 +56,21 @@ public:
     void OnRecTimer(wxTimerEvent& event);
     void OnPlayTimer(wxTimerEvent& event);
 
-    void LoadWave(const wxString& path);
+    // Reads and shows the sound of a WAV file; false, with the reasons logged,
+    // when the file cannot be used, and the sound loaded before stays in place.
+    bool LoadWave(const wxString& path);
+    // What the read command does with the file the user chose: loads it, logs
+    // its path and, once it is in place, names it in the status bar.
+    void ReadChosenFile(const wxString& path);
+    // Files dropped on the window: the first is read as the read command reads
+    // it. False, with nothing done, while the read command takes no click.
+    bool ReadDroppedFiles(const wxArrayString& paths);
+    // Runs the command of a button as its click does, only while the button
+    // takes clicks: the keyboard's way to the buttons.
+    void OnKeyCommand(wxCommandEvent& event);
+    // The button would react to a click now: it is enabled and no
+    // calculation blocks the window.
+    bool TakesClick(const wxWindow* button) const;
     void BuildWaveImage(wxSound& sound);
     void StartVoiceprintCalc();
     bool IsCalcCancelled();
@@ -142,6 +157,8 @@ private:
     void CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe);
     void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
     void EnableControls(bool enable);
+    void InstallKeyCommands();
+    void InstallDropTarget();
 
     // One voiceprint run as the GUI thread sees it. The start blocks input to
     // every window but the progress dialog; each report of the worker may

@@ -23,9 +23,6 @@ public:
     // result matrices hold defined values.
     bool VoiceprintReady() const { return m_voiceprintReady; }
 
-    // The sound data was replaced: nothing may act on the shown sound until
-    // the new one has been fed.
-    void SoundReplaced() { m_soundReady = false; }
     // The work memory set its span up (ready) or refused to; a refusal that
     // released its buffers leaves nothing to show.
     void SpanSetUp(bool ready, const CWorkMemory& work);

@@ -37,3 +37,8 @@ int VoiceprintDrawWidth(int frames, int shift, int bins, int pw)
     // Beyond any real sound: the share in floating point stays below pw.
     return static_cast<int>(static_cast<double>(samples) / static_cast<double>(whole) * pw);
 }
+
+int KeptLeftOf(int x, int width, int rightEdge)
+{
+    return std::min(x, rightEdge - width);
+}

@@ -173,27 +173,32 @@ private:
 };
 
 // The pitch bounds beside the pitch scale and one legend line per curve
-// shown, each in its curve's colour.
+// shown, each in its curve's colour. The lines keep their places unless the
+// font is too wide for them; then each is moved left just enough to end
+// inside the plot, so none is cut off at the panel's edge.
 void DrawLegend(wxDC& dc, const myCanvasPanel& panel, int x0, int y0, int pw, int ph)
 {
     const int r = pw - x0;
+    const auto put = [&dc, edge = x0 + pw](const wxString& text, int x, int y) {
+        dc.DrawText(text, KeptLeftOf(x, InkWidth(dc, text), edge), y);
+    };
     UseLabelStyle(dc, kPitchColour);
-    dc.DrawText(wxString::Format("%3.0fHz", panel.m_pitchTop), r - 30, y0);
-    dc.DrawText("- Pitch", r - 35, y0 + 15);
-    dc.DrawText(wxString::Format("%3.0fHz", panel.m_pitchBottom), r - 30, ph - y0 - 10);
+    put(wxString::Format("%3.0fHz", panel.m_pitchTop), r - 30, y0);
+    put("- Pitch", r - 35, y0 + 15);
+    put(wxString::Format("%3.0fHz", panel.m_pitchBottom), r - 30, ph - y0 - 10);
     if (panel.m_powerOnPitchData) {
         dc.SetTextForeground(NamedColour(kOnPitchColour));
-        dc.DrawText("- Power", r - 35, y0 + 25);
-        dc.DrawText(" on Pitch", r - 40, y0 + 35);
+        put("- Power", r - 35, y0 + 25);
+        put(" on Pitch", r - 40, y0 + 35);
     }
     if (panel.m_powerOnHarmonicsData) {
         dc.SetTextForeground(NamedColour(kHarmonicsColour));
-        dc.DrawText("- Power", r - 35, y0 + 45);
-        dc.DrawText(" on Harmonics", r - 65, y0 + 55);
+        put("- Power", r - 35, y0 + 45);
+        put(" on Harmonics", r - 65, y0 + 55);
     }
     if (panel.m_totalPowerData) {
         dc.SetTextForeground(NamedColour(kTotalColour));
-        dc.DrawText("- Power", r - 35, y0 + 65);
+        put("- Power", r - 35, y0 + 65);
     }
 }
 

@@ -1,8 +1,12 @@
 #include "canvas_style.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
+
+#include "canvas_dc.h"
 
 wxColour NamedColour(const char* name)
 {
@@ -19,4 +23,32 @@ void UseLabelStyle(wxDC& dc, const char* colourName)
     dc.SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_DEFAULT)));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(NamedColour(colourName));
+}
+
+int InkWidth(const wxDC& dc, const wxString& text)
+{
+    const wxSize extent = dc.GetTextExtent(text);
+    if (extent.x <= 0 || extent.y <= 0)
+        return 0;
+    // Room for letters that reach past the advance width: a letter box
+    // more than enough.
+    wxBitmap scratch(extent.x + extent.y, extent.y, 24);
+    {
+        CanvasDC scratchDc(scratch);
+        scratchDc.SetBackground(*wxBLACK_BRUSH);
+        scratchDc.Clear();
+        scratchDc.SetFont(dc.GetFont());
+        scratchDc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        scratchDc.SetTextForeground(*wxWHITE);
+        scratchDc.DrawText(text, 0, 0);
+    }
+    const wxImage image = scratch.ConvertToImage();
+    const unsigned char* const rgb = image.GetData();
+    for (int x = image.GetWidth() - 1; x >= 0; --x)
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            const unsigned char* const p = rgb + 3 * (static_cast<long>(y) * image.GetWidth() + x);
+            if (p[0] || p[1] || p[2])
+                return x + 1;
+        }
+    return 0;
 }

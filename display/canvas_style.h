@@ -3,6 +3,7 @@
 
 #include <wx/colour.h>
 #include <wx/pen.h>
+#include <wx/string.h>
 
 class wxDC;
 
@@ -19,5 +20,10 @@ wxPen NamedPen(const char* name, int width);
 // Prepares the context for text: the 8-point default font in the named
 // colour, on a transparent background.
 void UseLabelStyle(wxDC& dc, const char* colourName);
+
+// How many columns the text covers, from where it is drawn to the last
+// column its letters colour, in the context's font. A letter may reach past
+// the advance width the toolkit reports, so the text is drawn once to see.
+int InkWidth(const wxDC& dc, const wxString& text);
 
 #endif

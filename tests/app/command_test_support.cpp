@@ -305,7 +305,7 @@ void CommandTest::LoadMono(std::uint32_t rate, const Samples& samples)
     const std::string path =
         WriteMono("sound_" + std::to_string(m_files.size()) + ".wav", rate, samples);
     Read(path);
-    ASSERT_TRUE(frame->Feeds().SoundReady()) << "the sound did not load";
+    ASSERT_TRUE(frame->Feeds().SoundReady() && frame->m_wavePath == path) << "the sound did not load";
 }
 
 Samples CommandTest::PlayAndCapture()

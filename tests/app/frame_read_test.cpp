@@ -187,10 +187,12 @@ class RefusedFileTest : public CommandTest, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(RefusedFileTest, IsReportedThenNamedAndLeavesThePreviousSoundShown)
+TEST_P(RefusedFileTest, IsReportedAndLeavesThePreviousSoundInPlace)
 {
     const RefusedCase& c = GetParam();
-    LoadMono(8000, RampSamples(9217));
+    const Samples samples = RampSamples(9217);
+    LoadMono(8000, samples);
+    const wxString loadedPath = frame->m_wavePath;
     const wxImage wave = koevra_test::CanvasImage(*frame->m_canvasPanelUp);
     const wxImage spectrum = koevra_test::CanvasImage(*frame->m_canvasPanel);
     const double* const span = frame->m_workPara->m_span.get();
@@ -203,31 +205,50 @@ TEST_P(RefusedFileTest, IsReportedThenNamedAndLeavesThePreviousSoundShown)
     std::vector<wxString> expected(c.lines.begin(), c.lines.end());
     expected.push_back(path + " read.");
     EXPECT_EQ(LinesSince(LogTexts(), before), expected);
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), BareName(path));
-    EXPECT_TRUE(frame->m_saveName.empty());
-    EXPECT_FALSE(frame->Feeds().SoundReady());
+    // The status bar, the file behind the sound and a waiting recording all
+    // still belong to the sound that is loaded.
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), BareName(loadedPath.ToStdString()));
+    EXPECT_EQ(frame->m_wavePath, loadedPath);
+    EXPECT_EQ(frame->m_saveName, "20260101120000.wav");
+    EXPECT_TRUE(frame->Feeds().SoundReady());
+    const CWavPara& sound = *frame->m_wavePara;
+    ASSERT_EQ(sound.m_numSamples, 9217);
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), sound.m_samples.get()));
     EXPECT_EQ(frame->m_canvasPanelUp->m_waveData, span);
+    EXPECT_EQ(frame->m_workPara->m_span.get(), span);
     EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanelUp), wave));
     EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanel), spectrum));
 }
 
-TEST_P(RefusedFileTest, LeavesNothingToPlayOrAnalyse)
+TEST_P(RefusedFileTest, ThePreviousSoundKeepsItsVoiceprintAndStillPlaysAndAnalyses)
 {
     const RefusedCase& c = GetParam();
-    LoadMono(8000, RampSamples(9217));
-    Read(WriteFile(std::string(c.name) + ".wav", c.bytes()));
-    const std::size_t before = LogTexts().size();
-
-    Click(ID_PLAY);
-    EXPECT_FALSE(frame->m_refreshTimer->IsRunning());
+    const Samples samples = RampSamples(12000);
+    LoadMono(8000, samples);
+    const auto finished = [&] {
+        return frame->m_dlgProgress == nullptr && !LogTexts().empty() &&
+               LogTexts().back() == "finish voiceprint calculation.";
+    };
     Click(ID_VOICEPRINT);
-    EXPECT_EQ(frame->m_dlgProgress, nullptr);
-    koevra_test::Pump();
+    ASSERT_TRUE(koevra_test::PumpUntil(finished));
+    audio.Played();
+    const wxImage voiceprint = koevra_test::CanvasImage(*frame->m_canvasPanel);
 
-    EXPECT_TRUE(LinesSince(LogTexts(), before).empty());
-    PlayedStream played(audio.Played());
-    EXPECT_TRUE(played.OnlySilenceLeft()) << "nothing was to be played";
-    EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 1);
+    Read(WriteFile(std::string(c.name) + ".wav", c.bytes()));
+
+    EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 2);
+    EXPECT_TRUE(frame->m_voiceprintReady);
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanel), voiceprint));
+    // A selection made before the failed read still plays exactly its stretch.
+    frame->m_canvasPanelUp->m_playStart = 1000;
+    frame->m_canvasPanelUp->m_playLength = 3000;
+    EXPECT_TRUE(PlayedExactly(PlayAndCapture(), Samples(samples.begin() + 1000, samples.begin() + 4000)));
+    frame->m_canvasPanelUp->m_playStart = 0;
+    frame->m_canvasPanelUp->m_playLength = frame->m_workPara->m_spanLen;
+    Click(ID_VOICEPRINT);
+    ASSERT_TRUE(koevra_test::PumpUntil(finished));
+    EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 2);
+    audio.Played();
 }
 
 TEST_P(RefusedFileTest, TheNextGoodFileLoadsAgain)
@@ -255,7 +276,7 @@ struct RateCase
 {
     const char* name;
     std::uint32_t rate;
-    bool ready;
+    bool replaces; // the file's sound takes the place of the one loaded
     std::vector<const char*> lines;
 };
 
@@ -292,7 +313,8 @@ TEST_P(OddRateTest, AfterAGoodSoundEveryCommandStaysInsideTheNewOne)
     std::vector<wxString> expected(c.lines.begin(), c.lines.end());
     expected.push_back(path + " read.");
     EXPECT_EQ(LinesSince(LogTexts(), before), expected);
-    EXPECT_EQ(frame->Feeds().SoundReady(), c.ready);
+    EXPECT_TRUE(frame->Feeds().SoundReady());
+    EXPECT_EQ(frame->m_wavePara->m_numSamples, c.replaces ? 9300 : 9217);
     const CWorkMemory& work = *frame->m_workPara;
     EXPECT_TRUE(NoneOrCurrent(frame->m_canvasPanelUp->m_waveData, work.m_span));
     EXPECT_TRUE(NoneOrCurrent(frame->m_canvasPanel->m_spectrumData, work.m_firstRestDb));

@@ -180,12 +180,15 @@ TEST_F(RecalcTest, ResetReturnsToTheWholeSound)
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
 }
 
-TEST_F(RecalcTest, WithoutASoundTheSpanCommandsDoNothing)
+using NoSoundTest = SoundFrameTest;
+
+TEST_F(NoSoundTest, TheSpanCommandsDoNothing)
 {
     frame->LoadWave(WriteWav("short.wav", Ramp(9000), kRate));
     ASSERT_FALSE(frame->Feeds().SoundReady());
     ClearLog();
-    Select(0, 4000);
+    frame->m_canvasPanelUp->m_playStart = 0;
+    frame->m_canvasPanelUp->m_playLength = 4000;
     frame->ProcSetRange();
     frame->ProcResetRange();
     frame->ProcSensitivityUp();

@@ -16,6 +16,7 @@
 #include <wx/sound.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "canvas_panel.h"
 #include "ids.h"
@@ -270,6 +271,27 @@ TEST_F(RecordingTest, ThreeSecondsAreRecordedLoadedShownAndPlayed)
     ASSERT_NE(at, out.end());
     EXPECT_TRUE(std::all_of(out.begin(), at, [](short s) { return s == 0; }));
     EXPECT_TRUE(std::all_of(at + played, out.end(), [](short s) { return s == 0; }));
+}
+
+TEST_F(RecordingTest, NoShortcutOrDropActsWhileRecording)
+{
+    const wxString dropped = WriteWav("dropped.wav", std::vector<short>(12000, 100), 8000);
+    koevra_test::RefuseDialogs dialogs;
+    const wxWeakRef<wxFrame> window(frame);
+    ASSERT_NO_FATAL_FAILURE(StartRecording(false));
+
+    PressKey('O', wxMOD_CONTROL);
+    PressKey(WXK_SPACE, wxMOD_SHIFT);
+    PressKey(WXK_ESCAPE);
+    PressKey('Q', wxMOD_CONTROL);
+    EXPECT_FALSE(DropFiles({dropped}));
+
+    ASSERT_TRUE(window) << "the window closed while recording";
+    EXPECT_EQ(dialogs.refused, 0);
+    EXPECT_NE(frame->m_recordFile, nullptr) << "the recording did not run to its end";
+    EXPECT_FALSE(frame->m_refreshTimer->IsRunning()) << "a sound played";
+    ASSERT_NO_FATAL_FAILURE(FinishRecording());
+    ExpectRecordingLogged(0);
 }
 
 TEST_F(RecordingTest, SavingCopiesUnderThePressTimeOnce)

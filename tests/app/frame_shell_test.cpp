@@ -2,6 +2,9 @@
 #include <string>
 
 #include <wx/msgdlg.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/statbmp.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -18,7 +21,7 @@ namespace {
 using ShellTest = CommandTest;
 
 // Answers a message box and records what it said.
-class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
+class ExpectMessageBox : public wxExpectModalBase<wxGenericMessageDialog, ExpectMessageBox>
 {
 public:
     struct Seen
@@ -32,7 +35,7 @@ public:
     explicit ExpectMessageBox(Seen* seen) : m_seen(seen) {}
 
 protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
+    int OnInvoked(wxGenericMessageDialog* dialog) const override
     {
         m_seen->message = dialog->GetMessage();
         m_seen->caption = dialog->GetCaption();
@@ -44,6 +47,15 @@ protected:
 private:
     Seen* m_seen;
 };
+
+// The information icon of the toolkit's usual icon theme, as the theme
+// holds it at the size of a message box's icon.
+wxImage ThemeInformationIcon()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    return wxImage("/usr/share/icons/Adwaita/48x48/legacy/dialog-information.png", wxBITMAP_TYPE_PNG);
+}
 
 TEST_F(ShellTest, TheAboutBoxNamesTheProgramAndTheRunningSystem)
 {
@@ -60,6 +72,55 @@ TEST_F(ShellTest, TheAboutBoxNamesTheProgramAndTheRunningSystem)
     EXPECT_EQ(seen.style & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK), wxOK | wxICON_INFORMATION);
     EXPECT_EQ(seen.parent, frame);
     EXPECT_TRUE(LogTexts().empty());
+}
+
+// The about box as it is really shown: its picture is read once the box is
+// up, then the box is closed as its OK button closes it.
+class AboutBoxTest : public CommandTest
+{
+protected:
+    wxBitmap ShownAboutIcon()
+    {
+        wxBitmap icon;
+        bool shown = false;
+        wxTheApp->CallAfter([&] {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+                if (!box || !box->IsModal())
+                    continue;
+                for (wxWindow* child : box->GetChildren())
+                    if (auto* picture = wxDynamicCast(child, wxStaticBitmap))
+                        icon = picture->GetBitmap();
+                shown = true;
+                box->EndModal(wxID_OK);
+            }
+        });
+        Click(wxID_ABOUT);
+        EXPECT_TRUE(shown) << "no about box was shown";
+        return icon;
+    }
+};
+
+TEST_F(AboutBoxTest, ShowsTheIconThemesInformationIcon)
+{
+    const wxBitmap icon = ShownAboutIcon();
+
+    const wxImage expected = ThemeInformationIcon();
+    ASSERT_TRUE(expected.IsOk()) << "the icon theme is not installed";
+    ASSERT_TRUE(icon.IsOk()) << "the about box shows no icon";
+    const wxImage shown = icon.ConvertToImage();
+    ASSERT_EQ(shown.GetSize(), expected.GetSize());
+    ASSERT_TRUE(shown.HasAlpha() && expected.HasAlpha());
+    for (int y = 0; y < shown.GetHeight(); ++y)
+        for (int x = 0; x < shown.GetWidth(); ++x) {
+            const int alpha = expected.GetAlpha(x, y);
+            ASSERT_EQ(shown.GetAlpha(x, y), alpha) << x << ", " << y;
+            if (alpha == 0)
+                continue;
+            ASSERT_EQ(shown.GetRed(x, y), expected.GetRed(x, y)) << x << ", " << y;
+            ASSERT_EQ(shown.GetGreen(x, y), expected.GetGreen(x, y)) << x << ", " << y;
+            ASSERT_EQ(shown.GetBlue(x, y), expected.GetBlue(x, y)) << x << ", " << y;
+        }
 }
 
 // The two states the voiceprint panel redraws in: a spectrum, a voiceprint.

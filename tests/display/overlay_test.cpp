@@ -187,6 +187,21 @@ TEST_F(OverlayTest, FewFramesPerPixelDrawOneSegmentPerFramePair)
     EXPECT_TRUE(SameImage(Canvas(), WithSegments(base, track, joins)));
 }
 
+// One column past the last one a label text colours when written at x = 0.
+int InkEnd(const wxString& text)
+{
+    const wxImage alone = DrawnOver(FilledImage(300, 40, kBlack), [&](wxDC& dc) {
+        UseLabelFont(dc, kWhite);
+        dc.DrawText(text, 0, 0);
+    });
+    int end = 0;
+    for (int x = 0; x < alone.GetWidth(); ++x)
+        for (int y = 0; y < alone.GetHeight(); ++y)
+            if (!(PixelAt(alone, x, y) == kBlack))
+                end = x + 1;
+    return end;
+}
+
 TEST_F(OverlayTest, ATrackWithoutPitchDrawsOnlyTheTotalPowerAndTheWholeLegend)
 {
     Track track = VariedTrack(50);
@@ -196,32 +211,65 @@ TEST_F(OverlayTest, ATrackWithoutPitchDrawsOnlyTheTotalPowerAndTheWholeLegend)
     const wxImage image = Canvas();
     EXPECT_TRUE(SameImage(image, WithSegments(base, track, Never)));
 
+    // The curves end at the voiceprint's last column; the legend, moved
+    // left as it may be, starts right of them.
+    const int legendLeft = kXoff + kDrawWidth + 4;
     for (int y = 3; y < kH - 2; ++y)
-        for (int x = 3; x < 330; ++x)
+        for (int x = 3; x < legendLeft; ++x)
             for (const Rgb c : {kCoral, kSpringGreen, kDarkGreen})
                 ASSERT_NE(PixelAt(image, x, y), c) << x << ", " << y;
     int blue = 0;
     for (int y = 3; y < kH - 2; ++y)
-        for (int x = 3; x < 330; ++x)
+        for (int x = 3; x < legendLeft; ++x)
             blue += PixelAt(image, x, y) == kMidnightBlue;
     EXPECT_GT(blue, kDrawWidth);
 
-    // The legend, written out on black, in the right margin clear of the scale.
+    // The legend, written out on black: each line where it is meant to start,
+    // or moved left just far enough to end inside the plot (before column
+    // kW - 2); then the scale's ticks of 500, 600 and 700 Hz beside it.
     const int r = kPw - 2;
     const wxImage legend = DrawnOver(FilledImage(kW, kH, kBlack), [&](wxDC& dc) {
+        const auto put = [&dc](const wxString& text, int x, int y) {
+            dc.DrawText(text, std::min(x, kW - 2 - InkEnd(text)), y);
+        };
         UseLabelFont(dc, kCoral);
-        dc.DrawText("800Hz", r - 30, 2);
-        dc.DrawText("- Pitch", r - 35, 2 + 15);
+        put("800Hz", r - 30, 2);
+        put("- Pitch", r - 35, 2 + 15);
         UseLabelFont(dc, kSpringGreen);
-        dc.DrawText("- Power", r - 35, 2 + 25);
-        dc.DrawText(" on Pitch", r - 40, 2 + 35);
+        put("- Power", r - 35, 2 + 25);
+        put(" on Pitch", r - 40, 2 + 35);
         UseLabelFont(dc, kDarkGreen);
-        dc.DrawText("- Power", r - 35, 2 + 45);
-        dc.DrawText(" on Harmonics", r - 65, 2 + 55);
+        put("- Power", r - 35, 2 + 45);
+        put(" on Harmonics", r - 65, 2 + 55);
         UseLabelFont(dc, kMidnightBlue);
-        dc.DrawText("- Power", r - 35, 2 + 65);
+        put("- Power", r - 35, 2 + 65);
+        dc.SetPen(PenOf(kCoral, 1));
+        for (const int f : {500, 600, 700}) {
+            const int y = kH - f * (kH - 4) / 800 - 2;
+            dc.DrawLine(kW - 2, y, kW - 6, y);
+        }
     });
-    EXPECT_TRUE(SameRegion(image, legend, wxRect(wxPoint(r - 65, 2), wxPoint(kW - 10, 82))));
+    EXPECT_TRUE(SameRegion(image, legend, wxRect(wxPoint(r - 90, 2), wxPoint(kW - 3, 82))));
+}
+
+// With the toolkit's font a legend line is wider than the room its place
+// leaves before the plot's right edge: it ends just inside, whole.
+TEST_F(OverlayTest, EveryLegendLineEndsInsideThePlot)
+{
+    Show(VariedTrack(50), 50);
+    const wxImage image = Canvas();
+    // Nothing but the scale's coral ticks right of the plot, and the last
+    // columns inside it hold some of the legend's letters.
+    int lettersAtTheEdge = 0;
+    for (int y = 2; y < 82; ++y) {
+        for (int x = kW - 2; x < kW; ++x) {
+            const Rgb c = PixelAt(image, x, y);
+            ASSERT_TRUE(c == kWhite || c == kCoral) << x << ", " << y;
+        }
+        for (int x = kW - 5; x < kW - 2; ++x)
+            lettersAtTheEdge += !(PixelAt(image, x, y) == kBlack || PixelAt(image, x, y) == kCoral);
+    }
+    EXPECT_GT(lettersAtTheEdge, 0) << "the font leaves room; the test shows nothing";
 }
 
 TEST_F(OverlayTest, TheLegendNamesOnlyTheCurvesGiven)

@@ -5,7 +5,10 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
+#include <wx/dnd.h>
 #include <wx/listbox.h>
+#include <wx/progdlg.h>
+#include <wx/uiaction.h>
 
 #include "canvas_panel.h"
 #include "my_frame.h"
@@ -39,6 +42,16 @@ wxImage CanvasImage(const myCanvasPanel& panel)
 {
     const wxBitmap* bitmap = panel.GetCanvasBitmap();
     return bitmap ? bitmap->ConvertToImage() : wxImage();
+}
+
+int RefuseDialogs::Enter(wxDialog* dialog)
+{
+    // Every dialog passes the toolkit's own class test for the progress
+    // dialog; only the language's is exact.
+    if (dynamic_cast<wxGenericProgressDialog*>(dialog))
+        return wxID_NONE;
+    ++refused;
+    return wxID_CANCEL;
 }
 
 void FrameTest::SetUp()
@@ -78,6 +91,32 @@ void FrameTest::Click(int id)
     wxCommandEvent event(wxEVT_BUTTON, id);
     event.SetEventObject(button);
     button->ProcessWindowEvent(event);
+}
+
+void FrameTest::PressKey(int key, int modifiers)
+{
+    // Without a window manager the display gives the keys to the window
+    // under the pointer.
+    frame->Raise();
+    wxUIActionSimulator keyboard;
+    keyboard.MouseMove(frame->GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+    Pump(std::chrono::milliseconds(20));
+    keyboard.Char(key, modifiers);
+    Pump(std::chrono::milliseconds(100));
+}
+
+bool FrameTest::DropFiles(const std::vector<wxString>& paths)
+{
+    auto* target = dynamic_cast<wxFileDropTarget*>(frame->GetDropTarget());
+    EXPECT_NE(target, nullptr) << "the frame takes no drops";
+    if (!target)
+        return false;
+    wxArrayString files;
+    for (const wxString& path : paths)
+        files.Add(path);
+    if (target->OnDragOver(10, 10, wxDragCopy) == wxDragNone)
+        return false;
+    return target->OnDropFiles(10, 10, files);
 }
 
 } // namespace koevra_test
