@@ -43,7 +43,7 @@ void MyFrame::InstallKeyCommands()
 
 bool MyFrame::TakesClick(const wxWindow* button) const
 {
-    return button && button->IsEnabled() && IsEnabled() && !m_calcBlock;
+    return button && button->IsEnabled() && IsEnabled() && !m_calcRun.block;
 }
 
 void MyFrame::OnKeyCommand(wxCommandEvent& event)

@@ -16,6 +16,7 @@
 #include "command_test_support.h"
 #include "ids.h"
 #include "my_frame.h"
+#include "panel_feeds.h"
 #include "wav_para.h"
 
 namespace app_test {
@@ -71,7 +72,7 @@ protected:
         o.status = frame->GetStatusBar()->GetStatusText(1);
         o.wavePath = frame->m_wavePath;
         o.saveName = frame->m_saveName;
-        o.ready = frame->m_soundReady;
+        o.ready = frame->Feeds().SoundReady();
         o.samples = frame->m_wavePara->m_numSamples;
         o.workingDir = wxGetCwd();
         return o;

@@ -237,7 +237,7 @@ TEST_P(RefusedFileTest, ThePreviousSoundKeepsItsVoiceprintAndStillPlaysAndAnalys
     Read(WriteFile(std::string(c.name) + ".wav", c.bytes()));
 
     EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 2);
-    EXPECT_TRUE(frame->m_voiceprintReady);
+    EXPECT_TRUE(frame->Feeds().VoiceprintReady());
     EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanel), voiceprint));
     // A selection made before the failed read still plays exactly its stretch.
     frame->m_canvasPanelUp->m_playStart = 1000;
@@ -351,7 +351,9 @@ TEST_F(ReadTest, AFifoIsRefusedAndTheWindowGoesOn)
 
     EXPECT_EQ(LinesSince(LogTexts(), before),
               (std::vector<wxString>{"failed read file.", fifo + " read."}));
-    EXPECT_FALSE(frame->Feeds().SoundReady());
+    // The sound read before stays loaded and usable.
+    EXPECT_TRUE(frame->Feeds().SoundReady());
+    EXPECT_EQ(frame->m_wavePara->m_numSamples, 9217);
     Click(ID_REDRAW);
     LoadMono(8000, RampSamples(9300));
     EXPECT_EQ(frame->m_wavePara->m_numSamples, 9300);
