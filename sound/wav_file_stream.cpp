@@ -78,8 +78,12 @@ bool WavFileStream::Record(int seconds)
     // The header is complete from the start, for no data, so the file is
     // consistent at every moment the writer is not inside a write.
     m_position = 0;
-    if (!WriteHeader(0))
-        return false;
+    {
+        // A file that takes not even the header is told by the result.
+        const wxLogNull quiet;
+        if (!WriteHeader(0))
+            return false;
+    }
     m_quota = bytes;
     m_queue.Reset(bytes);
     if (!m_device.StartCapture([this](const std::uint8_t* data, std::size_t size) { m_queue.Push(data, size); }))

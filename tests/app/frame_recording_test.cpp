@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <wx/button.h>
@@ -358,16 +359,34 @@ TEST_F(RecordingTest, AChoiceWithoutSelectionStartsNoRecording)
     frame->m_recordFile.reset();
 }
 
-TEST_F(RecordingTest, AWorkingFileWithNoRoomStartsNoRecordingAndLeavesNothingToSave)
+// Keeps this process from writing anything more to any file while it lives,
+// as a full disk would; other processes (and the working file's folder, which
+// other tests share) are left alone.
+class NoRoomToWrite
 {
-    // Every write to the working file fails for want of room.
-    const std::filesystem::path working =
-        std::filesystem::path(frame->GetExeDir().ToStdString()) / "temp.wav";
-    std::filesystem::remove(working);
-    std::filesystem::create_symlink("/dev/full", working);
+public:
+    NoRoomToWrite()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        const rlimit none{0, m_saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomToWrite() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
+    NoRoomToWrite(const NoRoomToWrite&) = delete;
+    NoRoomToWrite& operator=(const NoRoomToWrite&) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
+TEST_F(RecordingTest, AWorkingFileThatTakesNothingStartsNoRecordingAndLeavesNothingToSave)
+{
     CaptureUnpaced(true);
     ClearLog();
-    Click(ID_REC);
+    {
+        const NoRoomToWrite full;
+        Click(ID_REC);
+    }
     CaptureUnpaced(false);
 
     EXPECT_EQ(LogTexts(),
@@ -379,7 +398,6 @@ TEST_F(RecordingTest, AWorkingFileWithNoRoomStartsNoRecordingAndLeavesNothingToS
     ClearLog();
     Click(ID_SAVE);
     EXPECT_EQ(LogTexts(), std::vector<wxString>{"no data to save."});
-    std::filesystem::remove(working);
 }
 
 // A recording that ended early leaves a complete WAV file of what it got:

@@ -51,14 +51,14 @@ int PlaybackStreams()
     return LinesOf({"pactl", "list", "short", "sink-inputs"});
 }
 
-// What the speaker sink plays, recorded from its monitor.
+// What a sink plays, recorded from its monitor.
 class Heard
 {
 public:
-    Heard()
-        : m_path(TempPath("heard.raw")),
-          m_parec({"parec", "-d", "speaker.monitor", "--format=s16le", "--rate=" + std::to_string(kPulseRate),
-                   "--channels=1", "--raw", "--latency-msec=20"},
+    explicit Heard(const std::string& sink = "speaker", int channels = 1)
+        : m_path(TempPath(sink + "_heard.raw")),
+          m_parec({"parec", "-d", sink + ".monitor", "--format=s16le", "--rate=" + std::to_string(kPulseRate),
+                   "--channels=" + std::to_string(channels), "--raw", "--latency-msec=20"},
                   m_path)
     {
     }
@@ -68,6 +68,15 @@ public:
     bool Listening() const
     {
         return WaitFor([this] { return HeardBytes() >= kPulseRate / 10 * 2; });
+    }
+
+    // Waits until something other than silence is heard.
+    bool HearsSound() const
+    {
+        return WaitFor([this] {
+            const Bytes heard = ReadBytes(m_path);
+            return std::any_of(heard.begin(), heard.end(), [](std::uint8_t b) { return b != 0; });
+        });
     }
 
     // Everything heard until now, once what was played has passed the sink
@@ -250,8 +259,8 @@ public:
         std::remove(m_path.c_str());
     }
 
-    // Waits until the sound flows.
-    static bool Flowing() { return WaitFor([] { return PlaybackStreams() > 0; }); }
+    // Waits until the fed sound comes out of the sink.
+    static bool Flowing() { return Heard("line", 2).HearsSound(); }
 
 private:
     std::string m_path;
@@ -297,7 +306,6 @@ TEST_P(PulseRecordLengthTest, TheFileHoldsExactlyWhatTheSourceDeliveredWhileTheM
     const int seconds = GetParam();
     const Line line(seconds + 4);
     ASSERT_TRUE(Line::Flowing());
-    Sleep(300);
     const BusyMachine busy;
     auto file = OpenRecordFile(m_path);
     ASSERT_NE(file, nullptr);
@@ -319,7 +327,6 @@ TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNext
     {
         const Line line(8);
         ASSERT_TRUE(Line::Flowing());
-        Sleep(300);
         auto file = OpenRecordFile(m_path);
         ASSERT_NE(file, nullptr);
         ASSERT_TRUE(file->StartRecord(5));
@@ -339,7 +346,6 @@ TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNext
     ASSERT_TRUE(g_server->Start());
     const Line line(6);
     ASSERT_TRUE(Line::Flowing());
-    Sleep(300);
     auto file = OpenRecordFile(m_path);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->StartRecord(2));
