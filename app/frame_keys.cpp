@@ -48,7 +48,7 @@ bool MyFrame::TakesClick(const wxWindow* button) const
 
 void MyFrame::OnKeyCommand(wxCommandEvent& event)
 {
-    auto* const button = wxDynamicCast(FindWindow(event.GetId()), wxButton);
+    auto* const button = dynamic_cast<wxButton*>(FindWindow(event.GetId()));
     if (!TakesClick(button))
         return;
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());

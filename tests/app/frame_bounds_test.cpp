@@ -184,14 +184,14 @@ TEST_F(BoundsTest, WithoutASoundEveryMoveIsRefused)
     }
 }
 
-TEST_F(BoundsTest, AfterARefusedLoadEveryMoveIsRefused)
+TEST_F(BoundsTest, AfterARefusedLoadTheMovesActOnTheSoundStillLoaded)
 {
     Load(HarmonicTone(20000, 44100, 200, {1}), 44100);
-    // Too short to analyse: the sound read cannot be shown.
+    // Too short to analyse: the sound before stays in place.
     Load(HarmonicTone(9216, 44100, 200, {1}), 44100);
     ASSERT_TRUE(WasLogged("data length not enough."));
-    for (const Operation operation : kAllOperations)
-        EXPECT_EQ(Run(operation), std::vector<wxString>{kRefused});
+    EXPECT_EQ(Wave().m_numSamples, 20000);
+    EXPECT_EQ(Run(&MyFrame::ProcFreqUpperDown), std::vector<wxString>{"set bound of Freq [ 0 - 7000 ] Hz"});
 }
 
 TEST_F(BoundsTest, BeforeARunTheBoundsMoveButNothingIsRedrawn)

@@ -161,17 +161,15 @@ TEST_F(PitchTest, ANewSpanEndsThePitchUntilTheNextRun)
     EXPECT_EQ(Panel().m_contentKind, 1);
 }
 
-TEST_F(PitchTest, AfterARefusedLoadTheOldVoiceprintGetsNoPitch)
+TEST_F(PitchTest, AfterARefusedLoadTheVoiceprintStillGetsItsPitch)
 {
     ASSERT_TRUE(RunVoiceprint());
-    // Too short to analyse, and at another rate than the voiceprint shown.
+    // Too short to analyse, and at another rate: the sound before stays.
     Load(HarmonicTone(9000, 8000, 120, {1}), 8000);
-    ASSERT_FALSE(frame->Feeds().SoundReady());
+    ASSERT_TRUE(frame->Feeds().SoundReady());
     ASSERT_EQ(Panel().m_contentKind, 2);
-    const wxImage before = koevra_test::CanvasImage(Panel());
     frame->ProcPitch();
-    EXPECT_EQ(Panel().m_pitchHzData, nullptr);
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), before));
+    EXPECT_NE(Panel().m_pitchHzData, nullptr);
 }
 
 } // namespace

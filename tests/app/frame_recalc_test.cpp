@@ -321,17 +321,17 @@ TEST_F(ViewTest, AfterARunTheViewsSwitchTheMatrix)
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
 }
 
-TEST_F(ViewTest, AfterARefusedLoadTheOldVoiceprintStaysAsItIs)
+TEST_F(ViewTest, AfterARefusedLoadTheVoiceprintStillSwitchesViews)
 {
     ASSERT_TRUE(RunVoiceprint());
     const double* const shown = Panel().m_vpData;
     Load(Ramp(9000), 8000);
-    ASSERT_FALSE(frame->Feeds().SoundReady());
+    ASSERT_TRUE(frame->Feeds().SoundReady());
     const wxImage before = koevra_test::CanvasImage(Panel());
     frame->ProcShowStandard();
-    EXPECT_EQ(Panel().m_vpData, shown);
-    EXPECT_EQ(Panel().m_displayMode, 2);
+    EXPECT_NE(Panel().m_vpData, shown);
     frame->ProcShowRestored();
+    EXPECT_EQ(Panel().m_vpData, shown);
     EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), before));
 }
 

@@ -89,7 +89,7 @@ protected:
                 if (!box || !box->IsModal())
                     continue;
                 for (wxWindow* child : box->GetChildren())
-                    if (auto* picture = wxDynamicCast(child, wxStaticBitmap))
+                    if (auto* picture = dynamic_cast<wxStaticBitmap*>(child))
                         icon = picture->GetBitmap();
                 shown = true;
                 box->EndModal(wxID_OK);
