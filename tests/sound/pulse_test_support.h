@@ -158,7 +158,11 @@ public:
             "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
             "--log-target=stderr", "-L", "module-native-protocol-unix auth-anonymous=1", "-L",
             sink + "sink_name=speaker channels=1 norewinds=1", "-L", sink + "sink_name=line channels=2"});
-        return m_server->Started() && WaitFor([] { return Run({"pactl", "info"}); });
+        // SDL may open the server's default source by its name rather than
+        // leave the choice to the client library (which reads PULSE_SOURCE),
+        // so the server's own defaults must name the same devices.
+        return m_server->Started() && WaitFor([] { return Run({"pactl", "info"}); }) &&
+               Run({"pactl", "set-default-sink", "speaker"}) && Run({"pactl", "set-default-source", "line.monitor"});
     }
     // Ends the server at once, as a crash would.
     void Kill()
