@@ -141,12 +141,11 @@ bool FftPlan::transform(double* re, double* im, bool inverse) const
     return true;
 }
 
-bool FftPlan::realForward(const double* x, const double* window, double scale, double* re,
-                          double* im) const
+const fftw_complex* FftPlan::realSpectrum(const double* x, const double* window) const
 {
     Workspace* const w = workspaceFor(m_n);
     if (w == nullptr)
-        return false;
+        return nullptr;
     double* const in = w->real.get();
     if (window != nullptr) {
         for (int m = 0; m < m_n; ++m)
@@ -156,6 +155,15 @@ bool FftPlan::realForward(const double* x, const double* window, double scale, d
     }
     fftw_complex* const z = w->complex.get();
     fftw_execute_dft_r2c(m_realForward, in, z);
+    return z;
+}
+
+bool FftPlan::realForward(const double* x, const double* window, double scale, double* re,
+                          double* im) const
+{
+    const fftw_complex* const z = realSpectrum(x, window);
+    if (z == nullptr)
+        return false;
     for (int k = 0; k <= m_n / 2; ++k) {
         re[k] = z[k][0] * scale;
         im[k] = z[k][1] * scale;

@@ -34,6 +34,12 @@ public:
     bool realForward(const double* x, const double* window, double scale, double* re,
                      double* im) const;
 
+    // The same transform unscaled, left where it was made: z[k] for
+    // k = 0 ... n/2 in the calling thread's workspace, valid until the
+    // thread's next transform; null when there is no workspace. For callers
+    // that only read the spectrum once, so copying it out would be waste.
+    const fftw_complex* realSpectrum(const double* x, const double* window) const;
+
     // Inverse of a conjugate-symmetric spectrum given by re[k], im[k],
     // k = 0 ... n/2 (im[0] and im[n/2] taken as 0): n real samples into x.
     bool realInverse(const double* re, const double* im, double* x) const;

@@ -1,7 +1,12 @@
 #ifndef KOEVRA_ANALYSIS_PAIR_H
 #define KOEVRA_ANALYSIS_PAIR_H
 
+#include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Two doubles handled as one value, through the vector extension of GCC and
 // Clang (the only compilers the project builds with; another compiler stops
@@ -23,5 +28,16 @@ inline void storePair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 inline Pair minPair(Pair a, Pair b) { return b < a ? b : a; }
 
 inline Pair maxPair(Pair a, Pair b) { return a < b ? b : a; }
+
+// Both square roots in one instruction where the machine has one; the vector
+// extension itself offers no square root.
+inline Pair sqrtPair(Pair v)
+{
+#if defined(__SSE2__)
+    return _mm_sqrt_pd(v);
+#else
+    return Pair{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
+}
 
 #endif

@@ -60,23 +60,40 @@ Extremes extremes(const double* v, int count)
 // Every bin keeps its phase; its magnitude becomes sqrt(P / (thr + P)), which
 // is re / sqrt(thr + P) along the real axis and im / sqrt(thr + P) along the
 // imaginary one. A bin whose power is at most 1e-16 counts as having phase 0,
-// and a bin without power (bin 0 always) has no gain.
+// and a bin without power (bin 0 always) has no gain. Two bins at a time, with
+// the rare bins of (almost) no power mended one by one afterwards: the square
+// roots and divisions are most of the cost, and the vector unit does two of
+// each at once.
 void flattenMagnitudes(double* re, double* im, const double* power, int h, double thr)
 {
+    using Mask = decltype(Pair{} <= Pair{});
+    const Pair tiny = {1e-16, 1e-16}, one = {1.0, 1.0};
+    Mask anyTiny = {0, 0};
+    int k = 1;
+    for (; k + 2 <= h + 1; k += 2) {
+        const Pair p = loadPair(power + k);
+        const Mask isTiny = p <= tiny;
+        anyTiny |= isTiny;
+        // Lanes without power get a harmless divisor; they are mended below.
+        const Pair scale = 1.0 / sqrtPair(isTiny ? one : thr + p);
+        storePair(re + k, loadPair(re + k) * scale);
+        storePair(im + k, loadPair(im + k) * scale);
+    }
+    for (; k <= h; ++k) {
+        anyTiny[0] |= power[k] <= 1e-16;
+        const double scale = 1 / std::sqrt(thr + power[k]);
+        re[k] *= scale;
+        im[k] *= scale;
+    }
     re[0] = 0;
     im[0] = 0;
-    for (int k = 1; k <= h; ++k) {
+    if (anyTiny[0] == 0 && anyTiny[1] == 0)
+        return;
+    for (k = 1; k <= h; ++k) {
         const double p = power[k];
-        if (p == 0) {
-            re[k] = 0;
+        if (p <= 1e-16) {
+            re[k] = p == 0 ? 0 : std::sqrt(p / (thr + p));
             im[k] = 0;
-        } else if (p <= 1e-16) {
-            re[k] = std::sqrt(p / (thr + p));
-            im[k] = 0;
-        } else {
-            const double scale = 1 / std::sqrt(thr + p);
-            re[k] *= scale;
-            im[k] *= scale;
         }
     }
 }
@@ -118,42 +135,43 @@ void lowSubbandPair(const double* r, int N, Store store)
 
 double bandWeight(int m) { return m == 0 ? 0.5 : 1.0; }
 
-// Adds the power spectra of bands first and second (second < 0: none) of the
-// flattened signal r to out[1 ... N/2]. Both Hamming-windowed band signals go
-// through one complex transform, the first as its real part and the second as
-// its imaginary part; conjugate symmetry separates their spectra again.
-void addBandPowers(const double* r, int N, int n, int first, int second, double* re, double* im,
-                   double* out)
+// Adds the power spectrum of one band signal, Hamming-windowed, of the
+// 1/N-scaled transform and with the given weight, to out[1 ... N/2]; false
+// when no transform is available. N is a power of two, so scaling by 1/N^2
+// rounds nothing.
+bool addBandPower(const double* band, int N, double weight, double* out)
 {
     const FftPlan* const plan = FftPlan::forLength(N);
     const double* const w = hammingWeights(N);
-    if (plan == nullptr || w == nullptr)
-        return;
+    const fftw_complex* const z = plan != nullptr && w != nullptr ? plan->realSpectrum(band, w) : nullptr;
+    if (z == nullptr)
+        return false;
+    const double scale = 1.0 / (static_cast<double>(N) * N);
+    for (int k = 1; k <= N / 2; ++k)
+        out[k] += weight * ((z[k][0] * z[k][0] + z[k][1] * z[k][1]) * scale);
+    return true;
+}
+
+// Adds the power spectra of bands first and second (second < 0: none) of the
+// flattened signal r to out[1 ... N/2]; first and second are the work arrays
+// (N entries each) that hold the band signals meanwhile. Each band signal is
+// real, so a real transform of each costs less than one complex transform of
+// both.
+void addBandPowers(const double* r, int N, int n, int first, int second, double* firstBand,
+                   double* secondBand, double* out)
+{
     if (n == 4 && first == 0 && second == 1) {
         lowSubbandPair(r, N, [&](int l, double s0, double s1) {
-            re[l] = w[l] * s0;
-            im[l] = w[l] * s1;
+            firstBand[l] = s0;
+            secondBand[l] = s1;
         });
     } else {
-        subbandSignal(r, N, n, first, [&](int l, double v) { re[l] = w[l] * v; });
+        subbandSignal(r, N, n, first, [&](int l, double v) { firstBand[l] = v; });
         if (second >= 0)
-            subbandSignal(r, N, n, second, [&](int l, double v) { im[l] = w[l] * v; });
-        else
-            std::fill(im, im + N, 0.0);
+            subbandSignal(r, N, n, second, [&](int l, double v) { secondBand[l] = v; });
     }
-    if (!plan->transform(re, im, false))
-        return;
-    const double scale = 0.25 / (static_cast<double>(N) * N);
-    const double w1 = bandWeight(first);
-    const double w2 = second >= 0 ? bandWeight(second) : 0.0;
-    for (int k = 1; k <= N / 2; ++k) {
-        const int mirror = N - k;
-        const double sr = re[k] + re[mirror], di = im[k] - im[mirror];
-        const double dr = re[k] - re[mirror], si = im[k] + im[mirror];
-        out[k] += w1 * ((sr * sr + di * di) * scale);
-        if (second >= 0)
-            out[k] += w2 * ((dr * dr + si * si) * scale);
-    }
+    if (addBandPower(firstBand, N, bandWeight(first), out) && second >= 0)
+        addBandPower(secondBand, N, bandWeight(second), out);
 }
 
 } // namespace
@@ -161,10 +179,12 @@ void addBandPowers(const double* r, int N, int n, int first, int second, double*
 void restoreFromSpectrum(const double* src, double* re, double* im, const double* power, int N,
                          int n, int bandHigh, int bandLow, double* out, double x)
 {
-    std::fill(out, out + std::max(N, 0), 0.0);
-    if (!supportedGeometry(N, n))
+    if (N <= 0)
         return;
     const int h = N / 2;
+    std::fill(out, out + h + 1, 0.0);
+    if (!supportedGeometry(N, n))
+        return;
     const Extremes samples = extremes(src, N);
     if (samples.hi - samples.lo < 5.0) {
         std::fill(out, out + h, -1.0);
@@ -179,16 +199,20 @@ void restoreFromSpectrum(const double* src, double* re, double* im, const double
     const int first = std::max(bandLow, 0), last = std::min(bandHigh, n - 1);
     for (int m = first; m <= last; m += 2)
         addBandPowers(r, N, n, m, m + 1 <= last ? m + 1 : -1, re, im, out);
-    for (int k = 1; k < h; ++k)
-        out[N - k] = out[k];
 }
 
 void restoreWidebandPhase(const double* src, double* re, double* im, int N, int n, int bandHigh,
                           int bandLow, double* out, double x)
 {
-    if (supportedGeometry(N, n) && !windowedSpectrum(src, N, re, im, scratch.power)) {
-        std::fill(out, out + N, 0.0);
+    if (!supportedGeometry(N, n) || !windowedSpectrum(src, N, re, im, scratch.power)) {
+        std::fill(out, out + std::max(N, 0), 0.0);
         return;
     }
     restoreFromSpectrum(src, re, im, scratch.power, N, n, bandHigh, bandLow, out, x);
+    // Restored powers are never negative: bins of -1 mark a frame too quiet
+    // to analyse, whose upper half stays 0.
+    const int h = N / 2;
+    const bool analysed = out[1] >= 0;
+    for (int k = 1; k < h; ++k)
+        out[N - k] = analysed ? out[k] : 0.0;
 }

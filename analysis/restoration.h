@@ -27,7 +27,8 @@ void restoreWidebandPhase(const double* src, double* re, double* im, int N, int 
 
 // The same restoration for a caller that already holds the frame's
 // Hamming-windowed spectrum: X[k] in re[k], im[k] and its power in power[k] for
-// k = 0 ... N/2 (see windowedSpectrum). re and im are overwritten.
+// k = 0 ... N/2 (see windowedSpectrum). Only out[0 ... N/2] is written (a
+// voiceprint keeps no more of it); re and im are overwritten.
 void restoreFromSpectrum(const double* src, double* re, double* im, const double* power, int N,
                          int n, int bandHigh, int bandLow, double* out, double x);
 

@@ -10,8 +10,8 @@
 // these steps one by one. Each frame goes
 //   windowedSpectrum (frame_spectrum.h): the Hamming weights made once per
 //     length (hamming.h) and one real-input transform (real_fft.h), then
-//   restoreFromSpectrum (restoration.h): realInverse (real_fft.h) and the
-//     spectra of the sub-band signals,
+//   restoreFromSpectrum (restoration.h): realInverse (real_fft.h), and one
+//     real-input transform (realForward) per sub-band signal,
 // and every one of those transforms executes the length's FftPlan
 // (fft_plan.h), planned once by FFTW. fftComplex below is the same transform
 // on the same plans for callers that hold a whole complex signal, as the
