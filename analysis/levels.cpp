@@ -26,11 +26,16 @@ struct LevelScale
     double stdFloorDb = 0;  // level given to standard values <= 0
     double L = 0;           // ln M
     double G = 0;           // restored maximum, 1 when nothing is positive
+    double restScale = 0;   // L / G
     double qmax = 0;        // largest positive q (valid when some q > 0)
     double restFloorDb = 0; // level given to restored values that end <= 0
 };
 
-double scaledRest(double r, const LevelScale& s) { return s.L * r / s.G; }
+// q for one value. Multiplying by one positive constant keeps the order of
+// the values, so the largest r still gives the largest q.
+double lnOf(double v) { return logPair(Pair{v, v})[0]; }
+
+double scaledRest(double r, const LevelScale& s) { return r * s.restScale; }
 
 // The smallest positive q, for the case where the smallest positive r gives
 // q = 0 (its product underflowed): search the values themselves.
@@ -75,10 +80,11 @@ LevelScale scan(const double* stdPower, const double* restPower, int count)
         s.M = 1;
     if (s.G <= 0)
         s.G = 1;
-    // The smallest positive normalised value, at most 1.
-    const double smin = smallestStd < kNoValue ? std::min(smallestStd / s.M, 1.0) : 1.0;
-    s.stdFloorDb = kDbPerNeper * std::log(smin);
-    s.L = std::log(s.M);
+    s.L = lnOf(s.M);
+    // The level of the smallest positive value, as the levels below give it.
+    if (smallestStd < kNoValue)
+        s.stdFloorDb = std::min(kDbPerNeper * (lnOf(smallestStd) - s.L), 0.0);
+    s.restScale = s.L / s.G;
     // With M <= 1 no restored value stays positive: nothing is exponentiated,
     // the normaliser falls back to 1 and every restored level is 0 dB.
     if (smallestRest < kNoValue && s.L > 0) {
@@ -98,15 +104,17 @@ Pair stdLevels(const LevelScale& s, Pair stdPower)
 {
     const Pair zero = {0.0, 0.0}, one = {1.0, 1.0};
     const Pair floor = {s.stdFloorDb, s.stdFloorDb};
-    const Pair v = stdPower / s.M;
-    return v > zero ? kDbPerNeper * logPair(v > zero ? v : one) : floor;
+    // ln(v / M) as ln v - ln M, without a division; the logarithm of M is
+    // the one used here, so M itself is exactly at 0 dB.
+    const auto positive = stdPower > zero;
+    return positive ? minPair(kDbPerNeper * (logPair(positive ? stdPower : one) - s.L), zero) : floor;
 }
 
 Pair restLevels(const LevelScale& s, Pair restPower)
 {
     const Pair zero = {0.0, 0.0};
     const Pair floor = {s.restFloorDb, s.restFloorDb};
-    const Pair q = restPower > zero ? s.L * restPower / s.G : zero;
+    const Pair q = restPower > zero ? restPower * s.restScale : zero;
     return q > zero ? kDbPerNeper * (q - s.qmax) : floor;
 }
 

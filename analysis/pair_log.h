@@ -3,6 +3,7 @@
 
 #include "pair.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -23,7 +24,25 @@ using Bits = std::uint64_t __attribute__((vector_size(16)));
 // ln 2 in two parts: e times the first is exact for every exponent e.
 constexpr double kLn2High = 6.93147180369123816490e-01;
 constexpr double kLn2Low = 1.90821492927058770002e-10;
-constexpr double kSqrt2 = 1.4142135623730951;
+
+// The mantissa's leading bits pick one of these points c = 1 + j / 128 of
+// [1, 2): 1/c, and -ln of that reciprocal as it is stored, so that
+// ln m = ln(m / c) + ln c holds with the rounded reciprocal too.
+constexpr int kTableBits = 7;
+struct Table
+{
+    std::array<double, 1 << kTableBits> reciprocal;
+    std::array<double, 1 << kTableBits> lnPoint;
+
+    Table()
+    {
+        for (int j = 0; j < (1 << kTableBits); ++j) {
+            reciprocal[j] = 1.0 / (1.0 + j / double(1 << kTableBits));
+            lnPoint[j] = static_cast<double>(-std::log(static_cast<long double>(reciprocal[j])));
+        }
+    }
+};
+inline const Table kTable;
 
 inline Bits bitsOf(Pair v)
 {
@@ -39,29 +58,24 @@ inline Pair pairOf(Bits b)
     return v;
 }
 
-// x = 2^e m with m in [sqrt(1/2), sqrt(2)), and ln m = 2 atanh s =
-// 2 (s + s^3/3 + s^5/5 + ...) with s = (m - 1)/(m + 1), |s| <= 0.1716: the
-// series is cut where its next term is below 1e-16. The exponent field
-// becomes a double by placing it in the mantissa of 2^52. For x in
-// [DBL_MIN, DBL_MAX] only.
+// x = 2^e m with m in [1, 2) and c the table's point at or below m, so that
+// r = m / c - 1 lies in [0, 1/128): ln x = e ln 2 + ln c + ln(1 + r), the last
+// by its series, cut where the next term is below 1e-17. No division: the
+// table holds 1/c. The exponent field becomes a double by placing it in the
+// mantissa of 2^52. For x in [DBL_MIN, DBL_MAX] only.
 inline Pair logOfNormal(Pair x)
 {
     const Bits b = bitsOf(x);
-    Pair m = pairOf((b & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
+    const Pair m = pairOf((b & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
     // x is positive: the bits above the mantissa are the biased exponent.
-    Pair e = pairOf((b >> 52) | 0x4330000000000000ULL) - (0x1p52 + 1023.0);
-    const auto high = m > kSqrt2;
-    m = high ? m * 0.5 : m;
-    e = high ? e + 1.0 : e;
-    const Pair s = (m - 1.0) / (m + 1.0);
-    const Pair z = s * s;
+    const Pair e = pairOf((b >> 52) | 0x4330000000000000ULL) - (0x1p52 + 1023.0);
+    const Bits j = (b >> (52 - kTableBits)) & ((1u << kTableBits) - 1);
+    const Pair reciprocal = {kTable.reciprocal[j[0]], kTable.reciprocal[j[1]]};
+    const Pair lnPoint = {kTable.lnPoint[j[0]], kTable.lnPoint[j[1]]};
+    const Pair r = m * reciprocal - 1.0;
     const Pair series =
-        1.0 +
-        z * (1.0 / 3 +
-             z * (1.0 / 5 +
-                  z * (1.0 / 7 +
-                       z * (1.0 / 9 + z * (1.0 / 11 + z * (1.0 / 13 + z * (1.0 / 15 + z * (1.0 / 17))))))));
-    return e * kLn2High + (2.0 * s * series + e * kLn2Low);
+        r * (1.0 + r * (-1.0 / 2 + r * (1.0 / 3 + r * (-1.0 / 4 + r * (1.0 / 5 + r * (-1.0 / 6 + r * (1.0 / 7)))))));
+    return e * kLn2High + (lnPoint + series + e * kLn2Low);
 }
 
 } // namespace pair_log_detail
