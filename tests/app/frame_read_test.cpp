@@ -8,7 +8,7 @@
 #include <wx/statusbr.h>
 
 #include "canvas_panel.h"
-#include "command_test_support.h"
+#include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "panel_feeds.h"
@@ -18,6 +18,8 @@
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 using ReadTest = CommandTest;
 
@@ -135,36 +137,36 @@ TEST_F(ReadWhilePlayingTest, CancellingTheDialogStopsPlaybackLogsOneLineAndChang
 struct RefusedCase
 {
     const char* name;
-    audio_test::Bytes (*bytes)();
+    Bytes (*bytes)();
     std::vector<const char*> lines;
 };
 
-audio_test::Bytes ThreeChannels()
+Bytes ThreeChannels()
 {
-    return WavFile(8000, 3, RampSamples(3 * 9300));
+    return WavFile(RampSamples(3 * 9300), 3, 8000).bytes();
 }
 
-audio_test::Bytes EightBits()
+Bytes EightBits()
 {
-    audio_test::Bytes bytes = audio_test::PcmWavHeader(8000, 8, 1, 9300);
+    Bytes bytes = PcmWavHeader(8000, 8, 1, 9300);
     bytes.resize(bytes.size() + 9300, 0x80);
     return bytes;
 }
 
-audio_test::Bytes NotAWave()
+Bytes NotAWave()
 {
     const std::string text = "this is no sound at all, only some text that is long enough";
-    return audio_test::Bytes(text.begin(), text.end());
+    return Bytes(text.begin(), text.end());
 }
 
-audio_test::Bytes OneSampleShort()
+Bytes OneSampleShort()
 {
-    return audio_test::MonoWavImage(8000, RampSamples(9216));
+    return MonoWavImage(8000, RampSamples(9216));
 }
 
-audio_test::Bytes NoData()
+Bytes NoData()
 {
-    return audio_test::PcmWavHeader(8000, 16, 1, 0);
+    return PcmWavHeader(8000, 16, 1, 0);
 }
 
 const RefusedCase kRefused[] = {

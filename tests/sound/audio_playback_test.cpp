@@ -2,8 +2,11 @@
 // once when asked and is replaced by the next sound. SDL's disk driver stands
 // for the sound card: it writes everything played to a file, in real time.
 
-#include "audio_test_support.h"
+#include "disk_audio.h"
+#include "played_stream.h"
+#include "signals.h"
 #include "sound_backend.h"
+#include "temp_files.h"
 
 #include <wx/init.h>
 #include <wx/sound.h>
@@ -11,63 +14,10 @@
 #include <cstdlib>
 #include <thread>
 
-using namespace audio_test;
+using namespace koevra_test;
 
 namespace
 {
-
-// Never-silent samples, so the played stretch stands out from the silence
-// an idle device writes. Positive or negative throughout, so two sounds
-// played one after the other can be told apart.
-std::vector<std::int16_t> TestSamples(std::size_t count, bool positive)
-{
-    std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto magnitude = static_cast<std::int16_t>(1 + (i * 37) % 30000);
-        samples[i] = positive ? magnitude : static_cast<std::int16_t>(-magnitude);
-    }
-    return samples;
-}
-
-std::vector<std::int16_t> AsSamples(const Bytes& bytes)
-{
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(Le16(bytes, 2 * i));
-    return samples;
-}
-
-// Reads a played stream: silence, then the runs of sound in their order.
-class OutputReader
-{
-public:
-    explicit OutputReader(const Bytes& bytes) : m_samples(AsSamples(bytes)) {}
-
-    void SkipSilence()
-    {
-        while (m_at < m_samples.size() && m_samples[m_at] == 0)
-            ++m_at;
-    }
-    // How many of the expected samples follow, from their start.
-    std::size_t MatchPrefix(const std::vector<std::int16_t>& expected)
-    {
-        std::size_t n = 0;
-        while (n < expected.size() && m_at < m_samples.size() && m_samples[m_at] == expected[n]) {
-            ++n;
-            ++m_at;
-        }
-        return n;
-    }
-    bool OnlySilenceLeft()
-    {
-        SkipSilence();
-        return m_at == m_samples.size();
-    }
-
-private:
-    std::vector<std::int16_t> m_samples;
-    std::size_t m_at = 0;
-};
 
 class PlaybackTest : public testing::Test
 {
@@ -76,7 +26,7 @@ protected:
     {
         static int count = 0;
         m_path = TempPath("played_" + std::to_string(++count) + ".raw");
-        setenv("SDL_DISKAUDIOFILE", m_path.c_str(), 1);
+        PlayInto(m_path);
         InstallSoundBackend();
     }
     void TearDown() override
@@ -114,14 +64,14 @@ class PlaybackExactTest : public PlaybackTest, public testing::WithParamInterfac
 
 TEST_P(PlaybackExactTest, AsyncPlayWritesExactlyTheSamples)
 {
-    const auto samples = TestSamples(GetParam().samples, true);
+    const auto samples = RampSamples(GetParam().samples);
     wxSound sound;
     Load(sound, GetParam().rate, samples);
 
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_EQ(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -135,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(Rates, PlaybackExactTest,
 
 TEST_F(PlaybackTest, SyncPlayReturnsWhenTheSoundHasBeenHandedOver)
 {
-    const auto samples = TestSamples(1600, true);
+    const auto samples = RampSamples(1600);
     wxSound sound;
     Load(sound, 16000, samples);
 
     ASSERT_TRUE(sound.Play(wxSOUND_SYNC));
     EXPECT_FALSE(wxSound::IsPlaying());
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_EQ(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -150,14 +100,14 @@ TEST_F(PlaybackTest, SyncPlayReturnsWhenTheSoundHasBeenHandedOver)
 
 TEST_F(PlaybackTest, LoopedSoundPlaysOnce)
 {
-    const auto samples = TestSamples(800, true);
+    const auto samples = RampSamples(800);
     wxSound sound;
     Load(sound, 8000, samples);
 
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC | wxSOUND_LOOP));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_EQ(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -172,8 +122,8 @@ class PlaybackCutTest : public PlaybackTest, public testing::WithParamInterface<
 TEST_P(PlaybackCutTest, NextSoundReplacesTheRestOfTheFirst)
 {
     const bool stopFirst = GetParam();
-    const auto longSamples = TestSamples(80000, true); // 10 s
-    const auto shortSamples = TestSamples(800, false);
+    const auto longSamples = RampSamples(80000); // 10 s
+    const auto shortSamples = RampSamples(800, false);
     wxSound longSound;
     wxSound shortSound;
     Load(longSound, 8000, longSamples);
@@ -188,7 +138,7 @@ TEST_P(PlaybackCutTest, NextSoundReplacesTheRestOfTheFirst)
     ASSERT_TRUE(shortSound.Play(wxSOUND_ASYNC));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_LT(out.MatchPrefix(longSamples), longSamples.size());
     out.SkipSilence();
@@ -203,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(StopOrNot, PlaybackCutTest, testing::Bool(),
 
 TEST_F(PlaybackTest, StopSilencesAtOnce)
 {
-    const auto samples = TestSamples(80000, true); // 10 s
+    const auto samples = RampSamples(80000); // 10 s
     wxSound sound;
     Load(sound, 8000, samples);
 
@@ -211,7 +161,7 @@ TEST_F(PlaybackTest, StopSilencesAtOnce)
     wxSound::Stop();
     EXPECT_FALSE(wxSound::IsPlaying());
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_LT(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -219,7 +169,7 @@ TEST_F(PlaybackTest, StopSilencesAtOnce)
 
 TEST_F(PlaybackTest, StopEndsASynchronousPlayOnAnotherThread)
 {
-    const auto samples = TestSamples(80000, true); // 10 s
+    const auto samples = RampSamples(80000); // 10 s
     wxSound sound;
     Load(sound, 8000, samples);
 
@@ -242,10 +192,10 @@ TEST_F(PlaybackTest, SoundsTooSlowForTheDeviceAreNotPlayed)
 {
     // The next sound plays as usual: no device was left waiting out a buffer
     // of minutes.
-    const auto samples = TestSamples(800, true);
+    const auto samples = RampSamples(800);
     for (const std::uint32_t rate : {1u, 2u, 3999u}) {
         wxSound slow;
-        Load(slow, rate, TestSamples(400, false));
+        Load(slow, rate, RampSamples(400, false));
         EXPECT_FALSE(slow.Play(wxSOUND_ASYNC)) << rate;
         wxSound::Stop();
     }
@@ -254,7 +204,7 @@ TEST_F(PlaybackTest, SoundsTooSlowForTheDeviceAreNotPlayed)
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_EQ(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -269,11 +219,11 @@ TEST_F(PlaybackTest, StopWithNothingPlayingIsHarmless)
 TEST_F(PlaybackTest, SoundTooShortToTellItsLayoutPlaysSilence)
 {
     wxSound sound;
-    Load(sound, 8000, TestSamples(3, true));
+    Load(sound, 8000, RampSamples(3));
 
     EXPECT_TRUE(sound.Play(wxSOUND_SYNC));
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     EXPECT_TRUE(out.OnlySilenceLeft());
 }
 
@@ -283,8 +233,7 @@ int main(int argc, char** argv)
 {
     // Real-time pacing (no SDL_DISKAUDIODELAY): an idle device then writes
     // silence at the sound's rate rather than as fast as the disk allows.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    unsetenv("SDL_DISKAUDIODELAY");
+    UseDiskAudio(Pace::RealTime);
     testing::InitGoogleTest(&argc, argv);
     const wxInitializer toolkit(argc, argv);
     if (!toolkit.IsOk())

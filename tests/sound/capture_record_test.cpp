@@ -3,8 +3,9 @@
 // file, either as fast as they are asked for or at the real rate.
 
 #include "audio_stream_open.h"
-#include "audio_test_support.h"
+#include "disk_audio.h"
 #include "mm_board_sound_file.h"
+#include "temp_files.h"
 #include "wav_file_stream.h"
 #include "wav_header.h"
 
@@ -14,7 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 
-using namespace audio_test;
+using namespace koevra_test;
 
 namespace
 {
@@ -36,12 +37,6 @@ const Bytes& CaptureInput()
     }();
     return input;
 }
-
-enum class Pace
-{
-    Fast,     // the whole recording arrives at once
-    RealTime, // one second of sound takes a second
-};
 
 // Reads a recorded file and checks it is complete and consistent: the header
 // of the format, sizes matching the file, the input's bytes from its start.
@@ -75,13 +70,7 @@ protected:
     void TearDown() override { std::remove(m_path.c_str()); }
 
     // The pace takes effect when the capture device opens.
-    static void SetPace(Pace pace)
-    {
-        if (pace == Pace::Fast)
-            setenv("SDL_DISKAUDIODELAY", "0", 1);
-        else
-            unsetenv("SDL_DISKAUDIODELAY");
-    }
+    static void SetPace(Pace pace) { UseDiskAudio(pace); }
 
     std::unique_ptr<MMBoardFile> Open(Pace pace)
     {
@@ -101,7 +90,7 @@ class RecordLengthTest : public RecordTest, public testing::WithParamInterface<i
 TEST_P(RecordLengthTest, RecordsExactlyTheSecondsAskedForAndTurnsIdle)
 {
     const int seconds = GetParam();
-    auto file = Open(Pace::Fast);
+    auto file = Open(Pace::Instant);
     ASSERT_NE(file, nullptr);
 
     ASSERT_TRUE(file->StartRecord(seconds));
@@ -184,7 +173,7 @@ TEST_F(RecordTest, StopEndsARecordingWithAConsistentFile)
 
 TEST_F(RecordTest, DescribesAWaveFileInTheRecordingFormat)
 {
-    auto file = Open(Pace::Fast);
+    auto file = Open(Pace::Instant);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->DescribeType(), "WAVE file");
     EXPECT_EQ(file->DescribeFormat(),
@@ -194,7 +183,7 @@ TEST_F(RecordTest, DescribesAWaveFileInTheRecordingFormat)
 
 TEST_F(RecordTest, OperationsARecordingDoesNotOffer)
 {
-    auto file = Open(Pace::Fast);
+    auto file = Open(Pace::Instant);
     ASSERT_NE(file, nullptr);
     EXPECT_FALSE(file->UsesWindow());
     file->AttachWindow(nullptr);
@@ -209,7 +198,7 @@ TEST_F(RecordTest, OperationsARecordingDoesNotOffer)
 
 TEST_F(RecordTest, SeekingDoesNotMoveACapture)
 {
-    auto file = Open(Pace::Fast);
+    auto file = Open(Pace::Instant);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->StartRecord(2));
     file->SeekTo(MediaTime{0, 0, 0});
@@ -223,13 +212,13 @@ TEST_F(RecordTest, SeekingDoesNotMoveACapture)
 
 TEST_F(RecordTest, AFileThatCannotBeCreatedGivesNoRecordingObject)
 {
-    SetPace(Pace::Fast);
+    SetPace(Pace::Instant);
     EXPECT_EQ(OpenRecordFile(TempPath("missing_dir/recorded.wav")), nullptr);
 }
 
 TEST_F(RecordTest, TheDeviceIsUsable)
 {
-    SetPace(Pace::Fast);
+    SetPace(Pace::Instant);
     EXPECT_EQ(ProbeAudioDevice(), kDeviceOk);
     EXPECT_NE(OpenAudioStream(), nullptr);
 }
@@ -255,7 +244,7 @@ protected:
     void SetUp() override
     {
         RecordTest::SetUp();
-        SetPace(Pace::Fast);
+        SetPace(Pace::Instant);
         m_out = std::make_unique<wxFileOutputStream>(m_path);
         ASSERT_TRUE(m_out->IsOk());
         ASSERT_EQ(m_device.GetError(), kDeviceOk);
@@ -315,8 +304,8 @@ int main(int argc, char** argv)
 {
     const std::string input = TempPath("capture_in.raw");
     WriteBytes(input, CaptureInput());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILEIN", input.c_str(), 1);
+    UseDiskAudio(Pace::Instant);
+    CaptureFrom(input);
     testing::InitGoogleTest(&argc, argv);
     int result = EXIT_FAILURE;
     {
