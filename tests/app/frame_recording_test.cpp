@@ -67,8 +67,8 @@ std::vector<short> FirstChannel(const std::vector<short>& stereo, std::size_t fr
     return mono;
 }
 
-// Captures from the input file and plays into the output file, through the
-// program's own sound output.
+// Captures from the input file; what is played goes into the fixture's
+// output file, through the program's own sound output.
 class DiskDevices : public ::testing::Environment
 {
 public:
