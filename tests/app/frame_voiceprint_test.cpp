@@ -11,7 +11,7 @@
 #include <wx/sound.h>
 
 #include "canvas_panel.h"
-#include "command_test_support.h"
+#include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "panel_feeds.h"
@@ -21,6 +21,8 @@
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 constexpr int kBins = 2048;
 // No power a run writes is negative.
