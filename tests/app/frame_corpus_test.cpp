@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,22 +93,25 @@ protected:
         Click(ID_STOP);
     }
 
+    // Every command that some region's menu offers, each once: a command does
+    // not depend on where the menu was opened, and running a voiceprint once
+    // per region would only repeat itself.
     void EveryMenuCommand(myCanvasPanel& panel)
     {
+        std::set<int> ids;
         for (const wxPoint& point : PressPoints(panel)) {
             const std::unique_ptr<wxMenu> menu = MenuAt(panel, point.x, point.y);
             if (!menu)
                 continue;
-            std::vector<int> ids;
             for (const wxMenuItem* item : menu->GetMenuItems())
-                ids.push_back(item->GetId());
-            for (const int id : ids) {
-                RunToTheEnd([&] {
-                    wxCommandEvent event(wxEVT_MENU, id);
-                    event.SetEventObject(&panel);
-                    panel.ProcessWindowEvent(event);
-                });
-            }
+                ids.insert(item->GetId());
+        }
+        for (const int id : ids) {
+            RunToTheEnd([&] {
+                wxCommandEvent event(wxEVT_MENU, id);
+                event.SetEventObject(&panel);
+                panel.ProcessWindowEvent(event);
+            });
         }
     }
 

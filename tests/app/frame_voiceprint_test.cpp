@@ -2,13 +2,18 @@
 // by itself, the finished picture followed by its sound, and a cancel that
 // stops the worker after the frame it is computing.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/sound.h>
+#include <wx/weakref.h>
 
 #include "canvas_panel.h"
 #include "command_test.h"
@@ -241,6 +246,43 @@ TEST_F(VoiceprintTest, ACancelFlagLeftFromBeforeIsClearedFirst)
     EXPECT_EQ(progress.values.size(), 11u);
     EXPECT_EQ(LogTexts().back(), "finish voiceprint calculation.");
     EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 2);
+}
+
+// Threads of this process that carry no name of their own: the main thread
+// and the threads it started without naming them, as the worker is.
+int UnnamedThreads()
+{
+    const auto nameOf = [](const std::filesystem::path& task) {
+        std::ifstream in(task / "comm");
+        std::string name;
+        std::getline(in, name);
+        return name;
+    };
+    const std::string mainName = nameOf("/proc/self/task/" + std::to_string(::getpid()));
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        count += nameOf(task.path()) == mainName;
+    return count;
+}
+
+// The worker reads and writes the frame's sound data and work memory: a window
+// closed during a run stops it and waits for it before they go, so nothing of
+// the worker is left once the window is.
+TEST_F(VoiceprintTest, ClosingTheWindowDuringARunEndsTheWorkerWithIt)
+{
+    LoadMono(44100, RampSamples(kMaxSamples)); // 929 frames, seconds of work
+    const int before = UnnamedThreads();
+    ProgressRecorder progress;
+    Click(ID_VOICEPRINT);
+    ASSERT_TRUE(koevra_test::PumpUntil([&] { return progress.values.size() >= 2; }));
+    EXPECT_EQ(UnnamedThreads(), before + 1);
+
+    const wxWeakRef<wxFrame> window(frame);
+    frame->Destroy();
+    ASSERT_TRUE(koevra_test::PumpUntil([&] { return !window; }));
+    frame = nullptr; // nothing left for the fixture to destroy
+
+    EXPECT_EQ(UnnamedThreads(), before);
 }
 
 TEST_F(VoiceprintTest, WithoutASoundTheCommandDoesNothing)

@@ -78,19 +78,7 @@ private:
 // Runs a command to its end; true when it succeeded.
 inline bool Run(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return spawned && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ChildProcess(args).Wait() == 0;
 }
 
 // Every processor kept busy by a process of its own at normal priority, as
@@ -170,7 +158,11 @@ public:
             "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
             "--log-target=stderr", "-L", "module-native-protocol-unix auth-anonymous=1", "-L",
             sink + "sink_name=speaker channels=1 norewinds=1", "-L", sink + "sink_name=line channels=2"});
-        return m_server->Started() && WaitFor([] { return Run({"pactl", "info"}); });
+        // SDL may open the server's default source by its name rather than
+        // leave the choice to the client library (which reads PULSE_SOURCE),
+        // so the server's own defaults must name the same devices.
+        return m_server->Started() && WaitFor([] { return Run({"pactl", "info"}); }) &&
+               Run({"pactl", "set-default-sink", "speaker"}) && Run({"pactl", "set-default-source", "line.monitor"});
     }
     // Ends the server at once, as a crash would.
     void Kill()
