@@ -1,4 +1,5 @@
 #include "angles.h"
+#include "signals.h"
 #include "spectral.h"
 #include "voiceprint.h"
 #include "wav_para.h"
@@ -20,24 +21,8 @@ constexpr double kSensitivity = 0.001;
 // falling harmonics, pauses, and noise throughout.
 std::vector<short> speechLikeSamples(int count)
 {
-    std::mt19937 random(12345);
-    std::normal_distribution<double> noise(0.0, 40.0);
-    std::vector<short> samples(count);
-    double phase = 0;
-    for (int i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double f0 = 120 + 40 * std::sin(kTwoPi * 0.6 * t);
-        phase += kTwoPi * f0 / kRate;
-        const bool voiced = (i / 22050) % 4 != 3;
-        double v = 0;
-        if (voiced) {
-            for (int h = 1; h * f0 < 5000; ++h)
-                v += 4000.0 / h * std::sin(h * phase);
-        }
-        v += noise(random);
-        samples[i] = static_cast<short>(std::clamp(std::lround(v), -32768L, 32767L));
-    }
-    return samples;
+    const koevra_test::Glide speech{120, 40, 0.6, 5000, 4000, true, 40};
+    return koevra_test::GlidingVoice(count, kRate, speech, 12345);
 }
 
 // The longest sound the program keeps, set up for a voiceprint run; made once

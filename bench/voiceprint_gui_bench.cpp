@@ -2,7 +2,6 @@
 // reading a file to its first picture, for the longest sound the program
 // keeps, with the real main window and its progress dialog. Needs a display (run it under xvfb-run); sound goes to SDL's disk
 // driver, so no sound card is needed.
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +17,7 @@
 
 #include "canvas_panel.h"
 #include "my_frame.h"
+#include "signals.h"
 #include "sound_backend.h"
 #include "wav_para.h"
 #include "wave_image.h"
@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kTwoPi = 6.283185307179586;
 
 class BenchApp : public wxApp
 {
@@ -36,16 +35,8 @@ public:
 // A voiced tone with a gliding pitch over the longest sound, as a WAV file.
 std::string WriteLongestSound()
 {
-    std::vector<short> samples(kMaxSamples);
-    double phase = 0;
-    for (int i = 0; i < kMaxSamples; ++i) {
-        const double f0 = 120 + 30 * std::sin(kTwoPi * 0.5 * i / kRate);
-        phase += kTwoPi * f0 / kRate;
-        double v = 0;
-        for (int h = 1; h * f0 < 4000; ++h)
-            v += 3000.0 / h * std::sin(h * phase);
-        samples[i] = static_cast<short>(std::lround(v));
-    }
+    const koevra_test::Glide tone{120, 30, 0.5, 4000, 3000, false, 0};
+    const std::vector<short> samples = koevra_test::GlidingVoice(kMaxSamples, kRate, tone);
     const std::vector<unsigned char> image = buildWaveImage(samples.data(), kMaxSamples, kRate, 16);
     const std::string path = "/tmp/koevra_bench_longest.wav";
     std::ofstream(path, std::ios::binary)

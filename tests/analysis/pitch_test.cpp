@@ -1,6 +1,7 @@
 #include "pitch.h"
 
-#include "test_signals.h"
+#include "load_into.h"
+#include "signals.h"
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
@@ -300,7 +301,7 @@ protected:
         std::vector<double> amps;
         for (int h = 1; h <= harmonics; ++h)
             amps.push_back(8000.0 / h);
-        return signals::harmonicTone(count, kRate, f0, amps, 7);
+        return koevra_test::NoisyHarmonicTone(count, kRate, f0, amps, 7);
     }
 
     CWavPara sound;
@@ -335,7 +336,7 @@ TEST_F(PitchOfSound, StrongComponentAbove2000HzGivesNoPitchFrequency)
     amps[0] = 300;
     amps[1] = 300;
     amps[16] = 20000; // 17 x 150 Hz = 2550 Hz
-    run(signals::harmonicTone(20000, kRate, 150, amps, 9));
+    run(koevra_test::NoisyHarmonicTone(20000, kRate, 150, amps, 9));
     computePitchTracks(work, kRate, HarmonicLevels::Restored);
     for (int f = 0; f < work.m_frameCount; ++f)
         EXPECT_EQ(work.m_pitchHz[f], 0.0) << "frame " << f;
@@ -356,7 +357,7 @@ TEST_F(PitchOfSound, ComponentAnOctaveBelowWithinFortyDecibelsWins)
     for (const WeakFundamentalCase c :
          {WeakFundamentalCase{0.1, 110}, WeakFundamentalCase{0.03, 220}}) {
         const std::vector<double> amps = {8000 * c.amplitude, 8000, 4000, 2000, 1000};
-        run(signals::harmonicTone(20000, kRate, 110, amps, 3));
+        run(koevra_test::NoisyHarmonicTone(20000, kRate, 110, amps, 3));
         computePitchTracks(work, kRate, HarmonicLevels::Restored);
         for (int f = 0; f < work.m_frameCount; ++f) {
             const double* const rest = work.m_restDb.get() + f * kHalf;
@@ -369,7 +370,7 @@ TEST_F(PitchOfSound, ComponentAnOctaveBelowWithinFortyDecibelsWins)
 
 TEST_F(PitchOfSound, HostileRatesNeitherHangNorReadOutside)
 {
-    run(signals::speechLike(30000, kRate, 13));
+    run(koevra_test::SpeechLike(30000, kRate, 13));
     for (int rate : {1, 8000, 500000, 409600, 409601, -44100, 0, INT_MAX, INT_MIN, 2000, 1999}) {
         computePitchTracks(work, rate, HarmonicLevels::Restored);
         const int F = work.m_frameCount;

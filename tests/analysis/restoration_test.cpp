@@ -2,7 +2,7 @@
 
 #include "frame_spectrum.h"
 #include "reference.h"
-#include "test_signals.h"
+#include "signals.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST(Restoration, PeakToPeakOfExactlyFiveIsRestored)
 
 TEST(Restoration, UpperHalfMirrorsTheLowerHalf)
 {
-    const std::vector<double> samples = signals::speechLike(20000, 44100, 3);
+    const std::vector<double> samples = koevra_test::SpeechLike(20000, 44100, 3);
     const Restored r = restoreBoth(frameOf(samples, 0, kN), kN, 4, 1, 0, 0.001);
     for (int k = 1; k < kN / 2; ++k)
         ASSERT_NEAR(r.out[kN - k], r.out[k], 1e-12 * r.out[k] + 1e-300) << "bin " << k;
@@ -86,7 +86,7 @@ struct FrameCase
 TEST(Restoration, SpeechLikeFramesMatchTheReference)
 {
     const int count = 80000;
-    const std::vector<double> samples = signals::speechLike(count, 44100, 11);
+    const std::vector<double> samples = koevra_test::SpeechLike(count, 44100, 11);
     const FrameCase cases[] = {
         {"voiced", 2000, 0.001},
         {"voiced, low sensitivity", 12000, 0.1},
@@ -107,7 +107,7 @@ struct GeometryCase
 
 TEST(Restoration, OtherGeometriesMatchTheReference)
 {
-    const std::vector<double> samples = signals::speechLike(40000, 16000, 5);
+    const std::vector<double> samples = koevra_test::SpeechLike(40000, 16000, 5);
     const GeometryCase cases[] = {
         {4096, 4, 0, 0}, {4096, 4, 1, 1}, {4096, 4, 3, 0},  {1024, 8, 3, 0},
         {512, 16, 5, 2}, {8, 4, 1, 0},    {32768, 4, 1, 0},
@@ -147,7 +147,7 @@ TEST(Restoration, SensitivityZeroGivesNoNan)
     quiet[2000] = -3; // peak-to-peak 6: restored, nearly no power
     std::vector<double> impulse(kN, 0.0);
     impulse[kN / 2] = 5;
-    std::vector<double> speech = frameOf(signals::speechLike(20000, 44100, 8), 1000, kN);
+    std::vector<double> speech = frameOf(koevra_test::SpeechLike(20000, 44100, 8), 1000, kN);
     for (const std::vector<double>* frame : {&quiet, &impulse, &speech}) {
         const Restored r = restoreBoth(*frame, kN, 4, 1, 0, 0.0);
         EXPECT_TRUE(allFinite(r.out));
@@ -206,7 +206,7 @@ TEST(Restoration, BinOfAtMostTinyPowerCountsAsPhaseZero)
 
 TEST(FrameSpectrum, MatchesTheStandardAnalysis)
 {
-    const std::vector<double> frame = frameOf(signals::speechLike(20000, 44100, 2), 5000, kN);
+    const std::vector<double> frame = frameOf(koevra_test::SpeechLike(20000, 44100, 2), 5000, kN);
     std::vector<double> re(kN), im(kN), power(kN / 2 + 1);
     ASSERT_TRUE(windowedSpectrum(frame.data(), kN, re.data(), im.data(), power.data()));
     std::vector<double> eRe = frame, eIm(kN, 0.0), ePower(kN), ePhase(kN);

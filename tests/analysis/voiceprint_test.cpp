@@ -1,7 +1,8 @@
 #include "voiceprint.h"
 
+#include "load_into.h"
 #include "reference.h"
-#include "test_signals.h"
+#include "signals.h"
 #include "wav_para.h"
 #include "work_memory.h"
 
@@ -98,7 +99,7 @@ protected:
 TEST_F(VoiceprintTest, WholeRunMatchesThePlainFormulation)
 {
     // Eighths of 6000 samples: voiced, silence, near-silence with a click.
-    load(signals::speechLike(48000, kRate, 21));
+    load(koevra_test::SpeechLike(48000, kRate, 21));
     const int half = work.m_frameLen / 2;
     const RunMatrices expected = referenceRun(work, 0.001);
     const RunMatrices actual = engineRun(work, 0.001);
@@ -110,7 +111,7 @@ TEST_F(VoiceprintTest, WholeRunMatchesThePlainFormulation)
 
 TEST_F(VoiceprintTest, StoredRowsHaveNoBinZero)
 {
-    load(signals::speechLike(20000, kRate, 1));
+    load(koevra_test::SpeechLike(20000, kRate, 1));
     engineRun(work, 0.001);
     // finishVoiceprint normalised the power matrices in place; bin 0 stays 0.
     for (int i = 0; i < work.m_frameCount; ++i) {
@@ -121,7 +122,7 @@ TEST_F(VoiceprintTest, StoredRowsHaveNoBinZero)
 
 TEST_F(VoiceprintTest, NoLevelAboveZero)
 {
-    load(signals::speechLike(30000, kRate, 2));
+    load(koevra_test::SpeechLike(30000, kRate, 2));
     const RunMatrices run = engineRun(work, 0.001);
     EXPECT_LE(*std::max_element(run.stdDb.begin(), run.stdDb.end()), 0.0);
     EXPECT_LE(*std::max_element(run.restDb.begin(), run.restDb.end()), 0.0);
@@ -130,7 +131,7 @@ TEST_F(VoiceprintTest, NoLevelAboveZero)
 
 TEST_F(VoiceprintTest, SensitivityZeroGivesNoNanAnywhere)
 {
-    load(signals::speechLike(48000, kRate, 3));
+    load(koevra_test::SpeechLike(48000, kRate, 3));
     // 85 raises of the sensitivity end at 0 in single precision.
     float x = 0.001f;
     for (int raise = 0; raise < 85; ++raise)
@@ -159,7 +160,7 @@ TEST_F(VoiceprintTest, DigitalSilenceGivesNoNan)
 
 TEST_F(VoiceprintTest, FirstFrameMatchesThePlainFormulation)
 {
-    load(signals::speechLike(20000, kRate, 4));
+    load(koevra_test::SpeechLike(20000, kRate, 4));
     const int N = 4096, half = N / 2;
     analyzeFirstFrame(work, 0.001);
 
@@ -183,7 +184,7 @@ TEST_F(VoiceprintTest, FirstFrameMatchesThePlainFormulation)
 
 TEST_F(VoiceprintTest, FrameOutsideTheRunDoesNothing)
 {
-    load(signals::speechLike(20000, kRate, 5));
+    load(koevra_test::SpeechLike(20000, kRate, 5));
     const std::size_t count = static_cast<std::size_t>(work.m_frameCount) * 2048;
     std::fill(work.m_stdPower.get(), work.m_stdPower.get() + count, 7.0);
     computeVoiceprintFrame(work, -1, 0.001);

@@ -3,13 +3,15 @@
 #include <vector>
 
 #include "canvas_panel.h"
+#include "command_test.h"
 #include "my_frame.h"
-#include "sound_frame_test.h"
 #include "wav_para.h"
 #include "work_memory.h"
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 using Operation = void (MyFrame::*)();
 
@@ -104,9 +106,11 @@ const Operation kAllOperations[] = {
     &MyFrame::ProcPowerRangeReset,
 };
 
-class BoundsTest : public SoundFrameTest
+class BoundsTest : public CommandTest
 {
 protected:
+    BoundsTest() : CommandTest(Pace::RealTime) {}
+
     CWavPara& Wave() const { return *frame->m_wavePara; }
     void SetBounds(const Bounds& b) const
     {
@@ -204,7 +208,7 @@ TEST_F(BoundsTest, BeforeARunTheBoundsMoveButNothingIsRedrawn)
     EXPECT_EQ(Wave().m_freqHigh, 7000);
     EXPECT_EQ(panel.m_contentKind, 1);
     EXPECT_EQ(panel.m_vpData, nullptr);
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(panel), before));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(panel), before));
 }
 
 class BoundsAfterRunTest : public BoundsTest
@@ -241,7 +245,7 @@ TEST_F(BoundsAfterRunTest, AMoveRedrawsTheShownMatrixOverTheNewAxis)
         EXPECT_EQ(Panel().m_sampleRate, 44100);
         EXPECT_EQ(Panel().m_vpFrames, Work().m_frameCount);
         EXPECT_EQ(Panel().m_vpBins, 2048);
-        EXPECT_FALSE(SamePixels(koevra_test::CanvasImage(Panel()), shown));
+        EXPECT_FALSE(SameImage(koevra_test::CanvasImage(Panel()), shown));
 
         EXPECT_EQ(Run(&MyFrame::ProcPowerLowerUp),
                   std::vector<wxString>{"set bound of Power [ -150.0 -    0.0 ] dB"});
@@ -250,7 +254,7 @@ TEST_F(BoundsAfterRunTest, AMoveRedrawsTheShownMatrixOverTheNewAxis)
         // Back at the first bounds the very same picture is drawn again.
         Run(&MyFrame::ProcFreqRangeReset);
         Run(&MyFrame::ProcPowerRangeReset);
-        EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), shown));
+        EXPECT_TRUE(SameImage(koevra_test::CanvasImage(Panel()), shown));
     }
 }
 
@@ -262,13 +266,13 @@ TEST_F(BoundsAfterRunTest, AnUnknownDisplayModeMovesTheBoundsWithoutRedrawing)
               (std::vector<wxString>{"result type bad.", "set bound of Freq [ 0 - 7000 ] Hz"}));
     EXPECT_EQ(Wave().m_freqHigh, 7000);
     EXPECT_EQ(Panel().m_freqHigh, 8000);
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), shown));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(Panel()), shown));
 
     EXPECT_EQ(Run(&MyFrame::ProcPowerUpperDown),
               (std::vector<wxString>{"result type bad.", "set bound of Power [ -160.0 -  -10.0 ] dB"}));
     EXPECT_EQ(Wave().m_powerHigh, -10);
     EXPECT_EQ(Panel().m_powerHigh, 0);
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), shown));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(Panel()), shown));
 
     // A refused move logs only its refusal, whatever the mode.
     Wave().SetRange(0, 1000, -160, 0);

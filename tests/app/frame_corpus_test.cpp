@@ -16,13 +16,15 @@
 #include <wx/timer.h>
 
 #include "canvas_panel.h"
-#include "command_test_support.h"
+#include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "work_memory.h"
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 std::vector<std::string> CorpusFiles()
 {

@@ -3,56 +3,32 @@
 // meaning, the command does nothing or refuses with its own line. The sound
 // output goes through SDL's disk driver, as the program's own output does.
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include <wx/timer.h>
 
 #include "canvas_panel.h"
+#include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "panel_feeds.h"
-#include "sound_backend.h"
-#include "sound_frame_test.h"
 #include "wav_para.h"
 #include "work_memory.h"
 
 namespace app_test {
 namespace {
 
-// Plays through SDL's disk driver into a file of this process, paced like a
-// sound card (unpaced, an idle device would write silence as fast as the
-// disk takes it).
-class DiskOutput : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", m_path.c_str(), 1);
-        unsetenv("SDL_DISKAUDIODELAY");
-        InstallSoundBackend();
-    }
-    void TearDown() override { std::filesystem::remove(m_path); }
-
-private:
-    const std::string m_path = (std::filesystem::temp_directory_path() /
-                                ("koevra-out-" + std::to_string(::getpid()) + ".raw"))
-                                   .string();
-};
-
-[[maybe_unused]] ::testing::Environment* const kDiskOutput =
-    ::testing::AddGlobalTestEnvironment(new DiskOutput);
+using namespace koevra_test;
 
 const char* const kRefused = "non-correct param relation.";
 
-class HostileRateTest : public SoundFrameTest, public ::testing::WithParamInterface<int>
+class HostileRateTest : public CommandTest, public ::testing::WithParamInterface<int>
 {
 protected:
+    HostileRateTest() : CommandTest(Pace::RealTime) {}
+
     myCanvasPanel& WavePanel() const { return *frame->m_canvasPanelUp; }
     myCanvasPanel& Panel() const { return *frame->m_canvasPanel; }
     CWavPara& Wave() const { return *frame->m_wavePara; }
@@ -168,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(Rates, HostileRateTest,
                          });
 
 // What the rates make of the commands that depend on them.
-using RateTest = SoundFrameTest;
+class RateTest : public CommandTest
+{
+protected:
+    RateTest() : CommandTest(Pace::RealTime) {}
+};
 
 TEST_F(RateTest, WithoutARateNothingIsLoaded)
 {

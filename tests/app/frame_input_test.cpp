@@ -13,7 +13,7 @@
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
-#include "command_test_support.h"
+#include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "panel_feeds.h"
@@ -21,6 +21,8 @@
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 // What the read command leaves behind: the lines it logged, and the sound
 // and names the window then holds.
@@ -63,7 +65,8 @@ protected:
         Read(m_before);
         EXPECT_EQ(frame->m_wavePath, m_before);
         frame->m_saveName = "20260101-120000.wav";
-        wxSetWorkingDirectory(wxFileName::GetTempDir());
+        // Reading starts from the folder the test's files lie in.
+        wxSetWorkingDirectory(m_dir.string());
         const std::size_t before = LogTexts().size();
         read();
         ReadOutcome o;
@@ -86,28 +89,28 @@ private:
 struct FileCase
 {
     const char* name;
-    audio_test::Bytes (*bytes)();
+    Bytes (*bytes)();
 };
 
-audio_test::Bytes Valid()
+Bytes Valid()
 {
-    return audio_test::MonoWavImage(8000, RampSamples(12000));
+    return MonoWavImage(8000, RampSamples(12000));
 }
 
-audio_test::Bytes ThreeChannels()
+Bytes ThreeChannels()
 {
-    return WavFile(8000, 3, RampSamples(3 * 9300));
+    return WavFile(RampSamples(3 * 9300), 3, 8000).bytes();
 }
 
-audio_test::Bytes TooShort()
+Bytes TooShort()
 {
-    return audio_test::MonoWavImage(8000, RampSamples(9216));
+    return MonoWavImage(8000, RampSamples(9216));
 }
 
-audio_test::Bytes NotAWave()
+Bytes NotAWave()
 {
     const std::string text = "no sound here, only text long enough to be taken for a header";
-    return audio_test::Bytes(text.begin(), text.end());
+    return Bytes(text.begin(), text.end());
 }
 
 const FileCase kFiles[] = {

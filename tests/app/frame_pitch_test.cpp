@@ -4,13 +4,15 @@
 
 #include "canvas_geometry.h"
 #include "canvas_panel.h"
+#include "command_test.h"
 #include "my_frame.h"
 #include "panel_feeds.h"
-#include "sound_frame_test.h"
 #include "work_memory.h"
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 constexpr int kRate = 44100;
 constexpr double kF0 = 120.0;
@@ -50,12 +52,14 @@ bool IsCoral(const wxImage& image, int x, int y)
     return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 127 && image.GetBlue(x, y) == 0;
 }
 
-class PitchTest : public SoundFrameTest
+class PitchTest : public CommandTest
 {
 protected:
+    PitchTest() : CommandTest(Pace::RealTime) {}
+
     void SetUp() override
     {
-        SoundFrameTest::SetUp();
+        CommandTest::SetUp();
         Load(Voice(), kRate);
         ASSERT_TRUE(frame->Feeds().SoundReady());
     }
@@ -71,7 +75,7 @@ TEST_F(PitchTest, NothingHappensWhileASpectrumIsShown)
     frame->ProcPitch();
     EXPECT_EQ(Panel().m_pitchHzData, nullptr);
     EXPECT_EQ(Panel().m_contentKind, 1);
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), before));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(Panel()), before));
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
 }
 

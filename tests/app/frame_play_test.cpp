@@ -8,7 +8,7 @@
 #include <wx/timer.h>
 
 #include "canvas_panel.h"
-#include "command_test_support.h"
+#include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "wav_para.h"
@@ -17,6 +17,8 @@
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 using PlayTest = CommandTest;
 
@@ -163,10 +165,10 @@ TEST_F(PlayTest, TheSoundObjectGetsOneChannelOfThePlayRange)
     const CWavPara& wave = *frame->m_wavePara;
     const std::vector<unsigned char> image =
         buildWaveImage(wave.m_samples.get() + 300, 4321, wave.m_sampleRate, wave.m_bitsPerSample);
-    const audio_test::Bytes bytes(image.begin(), image.end());
+    const Bytes bytes(image.begin(), image.end());
     ASSERT_EQ(bytes.size(), 44u + 2 * 4321);
-    EXPECT_EQ(audio_test::Le32(bytes, 4), 36u + 2 * 4321);
-    EXPECT_EQ(audio_test::Le32(bytes, 40), 2u * 4321);
+    EXPECT_EQ(Le32(bytes, 4), 36u + 2 * 4321);
+    EXPECT_EQ(Le32(bytes, 40), 2u * 4321);
 }
 
 // A range of two seconds at any rate: the line steps len / 41 samples at a

@@ -10,17 +10,19 @@
 #include <wx/statusbr.h>
 
 #include "canvas_panel.h"
-#include "command_test_support.h"
+#include "command_test.h"
+#include "fifo_call.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "panel_feeds.h"
 #include "voiceprint.h"
 #include "wav_para.h"
-#include "wav_test_file.h"
 #include "work_memory.h"
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 using ReadTest = CommandTest;
 
@@ -138,36 +140,36 @@ TEST_F(ReadWhilePlayingTest, CancellingTheDialogStopsPlaybackLogsOneLineAndChang
 struct RefusedCase
 {
     const char* name;
-    audio_test::Bytes (*bytes)();
+    Bytes (*bytes)();
     std::vector<const char*> lines;
 };
 
-audio_test::Bytes ThreeChannels()
+Bytes ThreeChannels()
 {
-    return WavFile(8000, 3, RampSamples(3 * 9300));
+    return WavFile(RampSamples(3 * 9300), 3, 8000).bytes();
 }
 
-audio_test::Bytes EightBits()
+Bytes EightBits()
 {
-    audio_test::Bytes bytes = audio_test::PcmWavHeader(8000, 8, 1, 9300);
+    Bytes bytes = PcmWavHeader(8000, 8, 1, 9300);
     bytes.resize(bytes.size() + 9300, 0x80);
     return bytes;
 }
 
-audio_test::Bytes NotAWave()
+Bytes NotAWave()
 {
     const std::string text = "this is no sound at all, only some text that is long enough";
-    return audio_test::Bytes(text.begin(), text.end());
+    return Bytes(text.begin(), text.end());
 }
 
-audio_test::Bytes OneSampleShort()
+Bytes OneSampleShort()
 {
-    return audio_test::MonoWavImage(8000, RampSamples(9216));
+    return MonoWavImage(8000, RampSamples(9216));
 }
 
-audio_test::Bytes NoData()
+Bytes NoData()
 {
-    return audio_test::PcmWavHeader(8000, 16, 1, 0);
+    return PcmWavHeader(8000, 16, 1, 0);
 }
 
 const RefusedCase kRefused[] = {
@@ -343,10 +345,10 @@ TEST_F(ReadTest, AFifoIsRefusedAndTheWindowGoesOn)
 {
     LoadMono(8000, RampSamples(9217));
     const std::size_t before = LogTexts().size();
-    const std::string fifo = audio_test::TempPath("pipe.wav");
+    const std::string fifo = TempPath("pipe.wav");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
-    EXPECT_TRUE(wavtest::ReturnsWithoutAWriter(fifo, [&] { Read(fifo); }));
+    EXPECT_TRUE(ReturnsWithoutAWriter(fifo, [&] { Read(fifo); }));
     std::remove(fifo.c_str());
 
     EXPECT_EQ(LinesSince(LogTexts(), before),
@@ -375,7 +377,7 @@ TEST_F(ReadTest, ALongFileSaysThatOnlyItsFirstPartIsShown)
     for (const Case& c : cases) {
         const Samples interleaved = RampSamples(2 * c.frames);
         const std::string path = WriteFile("long_" + std::to_string(c.frames) + ".wav",
-                                           WavFile(44100, 2, interleaved));
+                                           WavFile(interleaved, 2, 44100).bytes());
         const std::size_t before = LogTexts().size();
 
         Read(path);

@@ -5,15 +5,17 @@
 #include <vector>
 
 #include "canvas_panel.h"
+#include "command_test.h"
 #include "my_frame.h"
 #include "panel_feeds.h"
-#include "sound_frame_test.h"
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 constexpr int kRate = 44100;
 constexpr int kSamples = 44100;
@@ -44,12 +46,14 @@ std::vector<double> FirstFrameDb(const std::vector<short>& samples, int offset, 
     return std::vector<double>(work.m_firstRestDb.get(), work.m_firstRestDb.get() + 2048);
 }
 
-class RecalcTest : public SoundFrameTest
+class RecalcTest : public CommandTest
 {
 protected:
+    RecalcTest() : CommandTest(Pace::RealTime) {}
+
     void SetUp() override
     {
-        SoundFrameTest::SetUp();
+        CommandTest::SetUp();
         m_samples = Ramp(kSamples);
         Load(m_samples, kRate);
         ASSERT_TRUE(frame->Feeds().SoundReady());
@@ -136,8 +140,8 @@ TEST_F(RecalcTest, ATooShortSelectionLeavesEverythingAsItWas)
     EXPECT_EQ(Work().m_span.get(), span);
     EXPECT_EQ(WavePanel().m_playStart, 1000);
     EXPECT_EQ(WavePanel().m_playLength, 9216);
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(WavePanel()), above));
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), below));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(WavePanel()), above));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(Panel()), below));
 }
 
 TEST_F(RecalcTest, ATooShortSelectionKeepsTheVoiceprint)
@@ -166,7 +170,7 @@ TEST_F(RecalcTest, WithoutASubRangeNothingHappens)
         EXPECT_EQ(Work().m_span.get(), span);
     }
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(WavePanel()), above));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(WavePanel()), above));
 }
 
 TEST_F(RecalcTest, ResetReturnsToTheWholeSound)
@@ -180,7 +184,7 @@ TEST_F(RecalcTest, ResetReturnsToTheWholeSound)
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
 }
 
-using NoSoundTest = SoundFrameTest;
+using NoSoundTest = CommandTest;
 
 TEST_F(NoSoundTest, TheSpanCommandsDoNothing)
 {
@@ -202,7 +206,7 @@ class SensitivityTest : public RecalcTest
 protected:
     void SetUp() override
     {
-        SoundFrameTest::SetUp();
+        CommandTest::SetUp();
         m_samples = HarmonicTone(20000, kRate, 180, {1, 0.6, 0.4, 0.2});
         Load(m_samples, kRate);
         ClearLog();
@@ -241,7 +245,7 @@ TEST_F(SensitivityTest, LoweringWorksThreeTimesFromTheDefault)
     frame->ProcSensitivityDown();
     EXPECT_EQ(LogTexts(), std::vector<wxString>{"improper sensitivity param."});
     EXPECT_EQ(Wave().m_sensitivity, s);
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), before));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(Panel()), before));
 }
 
 TEST_F(SensitivityTest, RaisingHasNoLimit)
@@ -297,7 +301,7 @@ TEST_F(ViewTest, BeforeARunTheViewsAreRefused)
     EXPECT_EQ(Panel().m_vpData, nullptr);
     EXPECT_EQ(Panel().m_displayMode, 2);
     EXPECT_EQ(Panel().m_contentKind, 1);
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), below));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(Panel()), below));
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
 }
 
@@ -312,12 +316,12 @@ TEST_F(ViewTest, AfterARunTheViewsSwitchTheMatrix)
     EXPECT_EQ(Panel().m_vpData, Work().m_stdDb.get());
     EXPECT_EQ(Panel().m_displayMode, 1);
     EXPECT_EQ(Panel().m_contentKind, 2);
-    EXPECT_FALSE(SamePixels(koevra_test::CanvasImage(Panel()), restored));
+    EXPECT_FALSE(SameImage(koevra_test::CanvasImage(Panel()), restored));
 
     frame->ProcShowRestored();
     EXPECT_EQ(Panel().m_vpData, Work().m_restDb.get());
     EXPECT_EQ(Panel().m_displayMode, 2);
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), restored));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(Panel()), restored));
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
 }
 
@@ -332,7 +336,7 @@ TEST_F(ViewTest, AfterARefusedLoadTheVoiceprintStillSwitchesViews)
     EXPECT_NE(Panel().m_vpData, shown);
     frame->ProcShowRestored();
     EXPECT_EQ(Panel().m_vpData, shown);
-    EXPECT_TRUE(SamePixels(koevra_test::CanvasImage(Panel()), before));
+    EXPECT_TRUE(SameImage(koevra_test::CanvasImage(Panel()), before));
 }
 
 TEST_F(ViewTest, ANewSpanEndsTheViewsUntilTheNextRun)

@@ -15,22 +15,24 @@
 #include <wx/timer.h>
 
 #include "canvas_panel.h"
+#include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
-#include "sound_frame_test.h"
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 class NoCaptureDevice : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
+        UseDiskAudio(Pace::RealTime);
         const auto missing = std::filesystem::temp_directory_path() /
                              ("koevra-" + std::to_string(::getpid()) + "-no-such-input.raw");
-        setenv("SDL_DISKAUDIOFILEIN", missing.c_str(), 1);
+        CaptureFrom(missing.string());
     }
 };
 
@@ -59,9 +61,11 @@ private:
     wxString& m_message;
 };
 
-class NoDeviceTest : public SoundFrameTest
+class NoDeviceTest : public CommandTest
 {
 protected:
+    NoDeviceTest() : CommandTest(Pace::RealTime) {}
+
     // Presses record and answers the message box that says why nothing
     // can be recorded.
     void PressRecord()
@@ -111,7 +115,7 @@ TEST_F(NoDeviceTest, TheUserIsToldAndTheWindowStaysIdle)
 TEST_F(NoDeviceTest, AnEarlierRecordingStillSavesUnderItsOwnTime)
 {
     const std::vector<unsigned char> recorded = {'R', 'I', 'F', 'F', 9, 8, 7};
-    WriteFileBytes(m_dir / "temp.wav", recorded);
+    WriteBytes(m_dir / "temp.wav", recorded);
     frame->m_wavePath = (m_dir / "temp.wav").string();
     frame->m_savePath = (m_dir / "20240102-030405.wav").string();
     frame->m_saveName = "20240102-030405.wav";
@@ -124,7 +128,7 @@ TEST_F(NoDeviceTest, AnEarlierRecordingStillSavesUnderItsOwnTime)
     ClearLog();
     Click(ID_SAVE);
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
-    EXPECT_EQ(ReadFileBytes(m_dir / "20240102-030405.wav"), recorded);
+    EXPECT_EQ(ReadBytes(m_dir / "20240102-030405.wav"), recorded);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "20240102-030405.wav");
 }
 

@@ -20,18 +20,19 @@
 #include <wx/weakref.h>
 
 #include "canvas_panel.h"
+#include "command_test.h"
 #include "ids.h"
 #include "mm_board_file.h"
 #include "my_frame.h"
 #include "panel_feeds.h"
 #include "sound_backend.h"
-#include "sound_frame_test.h"
 #include "wav_para.h"
-#include "wav_test_file.h"
 #include "work_memory.h"
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 constexpr int kRate = 44100;
 constexpr int kInputSeconds = 4;
@@ -68,26 +69,19 @@ std::vector<short> FirstChannel(const std::vector<short>& stereo, std::size_t fr
     return mono;
 }
 
-// Captures from the input file and plays into the output file, through the
-// program's own sound output.
+// Captures from the input file; what is played goes into the fixture's
+// output file, through the program's own sound output.
 class DiskDevices : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        WriteFileBytes(InputPath(), wavtest::Bytes().samples(Input()).bytes());
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILEIN", InputPath().c_str(), 1);
-        setenv("SDL_DISKAUDIOFILE", OutputPath().c_str(), 1);
-        InstallSoundBackend();
+        WriteBytes(InputPath(), WavBytes().samples(Input()).bytes());
+        UseDiskAudio(Pace::RealTime);
+        CaptureFrom(InputPath());
     }
-    void TearDown() override
-    {
-        std::filesystem::remove(InputPath());
-        std::filesystem::remove(OutputPath());
-    }
+    void TearDown() override { std::filesystem::remove(InputPath()); }
     static std::filesystem::path InputPath() { return ProcessFile("input.raw"); }
-    static std::filesystem::path OutputPath() { return ProcessFile("output.raw"); }
 };
 
 [[maybe_unused]] ::testing::Environment* const kDiskDevices =
@@ -98,10 +92,7 @@ public:
 // silence as fast as the disk takes it.
 void CaptureUnpaced(bool unpaced)
 {
-    if (unpaced)
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
-    else
-        unsetenv("SDL_DISKAUDIODELAY");
+    UseDiskAudio(unpaced ? Pace::Instant : Pace::RealTime);
 }
 
 // The saved file's name for a local time, as the user reads it.
@@ -143,16 +134,18 @@ private:
     RecordOutcome m_outcome;
 };
 
-class RecordingTest : public SoundFrameTest
+class RecordingTest : public CommandTest
 {
 protected:
+    RecordingTest() : CommandTest(Pace::RealTime) {}
+
     void TearDown() override
     {
         // The working file and the saved copies lie next to the test program.
         for (const wxString& path : {frame->m_wavePath, m_saved})
             if (!path.empty())
                 std::filesystem::remove(path.ToStdString());
-        SoundFrameTest::TearDown();
+        CommandTest::TearDown();
     }
 
     std::vector<wxButton*> Buttons() const
@@ -237,9 +230,9 @@ TEST_F(RecordingTest, ThreeSecondsAreRecordedLoadedShownAndPlayed)
     // The file holds exactly the input's first three seconds, in the format
     // of a recording.
     const std::size_t frames = 3 * kRate;
-    const std::vector<unsigned char> file = ReadFileBytes(frame->m_wavePath.ToStdString());
+    const std::vector<unsigned char> file = ReadBytes(frame->m_wavePath.ToStdString());
     const std::vector<short> recorded(Input().begin(), Input().begin() + 2 * frames);
-    EXPECT_EQ(file, wavtest::wavFile(recorded, 2, kRate).bytes());
+    EXPECT_EQ(file, WavFile(recorded, 2, kRate).bytes());
     EXPECT_EQ(std::filesystem::path(frame->m_wavePath.ToStdString()).filename(), "temp.wav");
     EXPECT_EQ(std::filesystem::path(frame->m_wavePath.ToStdString()).parent_path(),
               std::filesystem::path(frame->GetExeDir().ToStdString()).parent_path());
@@ -265,7 +258,7 @@ TEST_F(RecordingTest, ThreeSecondsAreRecordedLoadedShownAndPlayed)
                                        std::chrono::seconds(30)));
     Click(ID_STOP);
     wxSound::UnloadBackend(); // closes the output, so all it wrote is in the file
-    const std::vector<short> out = SamplesOf(ReadFileBytes(DiskDevices::OutputPath()));
+    const std::vector<short> out = SamplesOf(ReadBytes(audio.Path()));
     InstallSoundBackend();
     const std::vector<short> expected = FirstChannel(Input(), static_cast<std::size_t>(played));
     const auto at = std::search(out.begin(), out.end(), expected.begin(), expected.end());
@@ -315,7 +308,7 @@ TEST_F(RecordingTest, SavingCopiesUnderThePressTimeOnce)
     ClearLog();
     Click(ID_SAVE);
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
-    EXPECT_EQ(ReadFileBytes(m_saved.ToStdString()), ReadFileBytes(frame->m_wavePath.ToStdString()));
+    EXPECT_EQ(ReadBytes(m_saved.ToStdString()), ReadBytes(frame->m_wavePath.ToStdString()));
     EXPECT_EQ(Status(), name);
 
     Click(ID_SAVE);

@@ -4,20 +4,24 @@
 
 #include <wx/statusbr.h>
 
+#include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
-#include "sound_frame_test.h"
 
 namespace app_test {
 namespace {
 
-class SaveTest : public SoundFrameTest
+using namespace koevra_test;
+
+class SaveTest : public CommandTest
 {
 protected:
+    SaveTest() : CommandTest(Pace::RealTime) {}
+
     // A recording waiting to be saved, as the record command leaves it.
     void Pending(const std::vector<unsigned char>& recorded, const std::filesystem::path& savePath)
     {
-        WriteFileBytes(m_dir / "temp.wav", recorded);
+        WriteBytes(m_dir / "temp.wav", recorded);
         frame->m_wavePath = (m_dir / "temp.wav").string();
         frame->m_savePath = savePath.string();
         frame->m_saveName = savePath.filename().string();
@@ -40,7 +44,7 @@ TEST_F(SaveTest, TheSecondSaveHasNothingLeft)
     Pending(m_recorded, m_dir / "20240102-030405.wav");
     Click(ID_SAVE);
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
-    EXPECT_EQ(ReadFileBytes(m_dir / "20240102-030405.wav"), m_recorded);
+    EXPECT_EQ(ReadBytes(m_dir / "20240102-030405.wav"), m_recorded);
     EXPECT_EQ(Status(), "20240102-030405.wav");
     EXPECT_EQ(frame->m_saveName, "");
 
@@ -51,11 +55,11 @@ TEST_F(SaveTest, TheSecondSaveHasNothingLeft)
 
 TEST_F(SaveTest, AnExistingFileIsOverwritten)
 {
-    WriteFileBytes(m_dir / "old.wav", std::vector<unsigned char>(100, 7));
+    WriteBytes(m_dir / "old.wav", std::vector<unsigned char>(100, 7));
     Pending(m_recorded, m_dir / "old.wav");
     Click(ID_SAVE);
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
-    EXPECT_EQ(ReadFileBytes(m_dir / "old.wav"), m_recorded);
+    EXPECT_EQ(ReadBytes(m_dir / "old.wav"), m_recorded);
 }
 
 TEST_F(SaveTest, AFailedCopyKeepsTheNameForAnotherTry)
@@ -71,7 +75,7 @@ TEST_F(SaveTest, AFailedCopyKeepsTheNameForAnotherTry)
     ClearLog();
     Click(ID_SAVE);
     EXPECT_EQ(LogTexts(), std::vector<wxString>{});
-    EXPECT_EQ(ReadFileBytes(m_dir / "no-such-folder" / "20240102-030405.wav"), m_recorded);
+    EXPECT_EQ(ReadBytes(m_dir / "no-such-folder" / "20240102-030405.wav"), m_recorded);
     EXPECT_EQ(Status(), "20240102-030405.wav");
 }
 

@@ -9,7 +9,7 @@
 #include <wx/weakref.h>
 
 #include "canvas_panel.h"
-#include "command_test_support.h"
+#include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "wav_para.h"
@@ -17,6 +17,8 @@
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 using ShellTest = CommandTest;
 

@@ -16,7 +16,7 @@
 #include <wx/weakref.h>
 
 #include "canvas_panel.h"
-#include "command_test_support.h"
+#include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "panel_feeds.h"
@@ -26,6 +26,8 @@
 
 namespace app_test {
 namespace {
+
+using namespace koevra_test;
 
 constexpr int kBins = 2048;
 // No power a run writes is negative.

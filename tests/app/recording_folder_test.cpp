@@ -10,18 +10,22 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
+#include "command_test.h"
 #include "recording_folder.h"
-#include "sound_frame_test.h"
 
 namespace app_test {
 namespace {
 
-class RecordingFolderTest : public SoundFrameTest
+using namespace koevra_test;
+
+class RecordingFolderTest : public CommandTest
 {
 protected:
+    RecordingFolderTest() : CommandTest(Pace::RealTime) {}
+
     void SetUp() override
     {
-        SoundFrameTest::SetUp();
+        CommandTest::SetUp();
         if (const char* home = std::getenv("HOME"))
             m_home = home;
         ClearLog();
@@ -32,7 +36,7 @@ protected:
             setenv("HOME", m_home->c_str(), 1);
         else
             unsetenv("HOME");
-        SoundFrameTest::TearDown();
+        CommandTest::TearDown();
     }
 
     // The user's folders are looked up under this home from now on.
@@ -56,7 +60,7 @@ TEST_F(RecordingFolderTest, OtherwiseTheUsersDataFolderIsMadeAndTaken)
     UseHome(m_dir / "home");
     const wxString userDir = wxStandardPaths::Get().GetUserDataDir();
     ASSERT_TRUE(userDir.StartsWith(wxString((m_dir / "home").string())));
-    WriteFileBytes(m_dir / "file", {1, 2, 3});
+    WriteBytes(m_dir / "file", {1, 2, 3});
 
     for (const std::string& unusable : {Folder("missing"), Folder("file")}) {
         SCOPED_TRACE(unusable);
@@ -71,7 +75,7 @@ TEST_F(RecordingFolderTest, OtherwiseTheUsersDataFolderIsMadeAndTaken)
 TEST_F(RecordingFolderTest, WithoutAUsersFolderTheProgramFolderStays)
 {
     // A home that is a file holds no folders.
-    WriteFileBytes(m_dir / "home", {1});
+    WriteBytes(m_dir / "home", {1});
     UseHome(m_dir / "home");
     const wxString missing = Folder("missing");
     EXPECT_EQ(RecordingFolder(missing), missing);

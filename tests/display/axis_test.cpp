@@ -8,6 +8,8 @@
 namespace display_test {
 namespace {
 
+using namespace koevra_test;
+
 using AxisTest = PanelTest;
 
 // The row of frequency f on a scale from lo to hi over a panel h high.

@@ -9,6 +9,8 @@
 namespace display_test {
 namespace {
 
+using namespace koevra_test;
+
 using CanvasBasicsTest = PanelTest;
 
 wxImage FramedWhite(int width, int height)

@@ -12,6 +12,8 @@
 namespace display_test {
 namespace {
 
+using namespace koevra_test;
+
 struct Command
 {
     int id;

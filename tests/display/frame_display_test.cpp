@@ -13,6 +13,8 @@
 namespace display_test {
 namespace {
 
+using namespace koevra_test;
+
 using ShowAnalysisTest = koevra_test::FrameTest;
 
 // A sound of 20000 samples whose span starts at 1000 and leaves out the loudest samples.

@@ -9,6 +9,8 @@
 namespace display_test {
 namespace {
 
+using namespace koevra_test;
+
 constexpr int kW = 404;
 constexpr int kH = 84;
 

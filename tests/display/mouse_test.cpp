@@ -10,6 +10,8 @@
 namespace display_test {
 namespace {
 
+using namespace koevra_test;
+
 using Texts = std::vector<wxString>;
 using Calls = std::vector<std::string>;
 using Ids = std::vector<int>;

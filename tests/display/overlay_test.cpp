@@ -11,6 +11,8 @@
 namespace display_test {
 namespace {
 
+using namespace koevra_test;
+
 // A 404 x 204 panel, a plot of 400 x 200 at (2, 2). With 20 frames of shift
 // 10 and 100 bins the voiceprint is 200 columns wide, from column 102.
 constexpr int kW = 404;

@@ -9,6 +9,8 @@
 namespace display_test {
 namespace {
 
+using namespace koevra_test;
+
 // The panel of these tests: 204 x 104, a plot of 200 x 100 at (2, 2).
 constexpr int kW = 204;
 constexpr int kH = 104;

@@ -12,6 +12,8 @@
 namespace display_test {
 namespace {
 
+using namespace koevra_test;
+
 // The panel of most tests: 204 x 104, a plot of 200 x 100 at (2, 2). With
 // 20 frames of shift 10 and 100 bins the image is 100 columns wide, from
 // column 52, and at 16000 Hz each of the 100 rows of 0 ... 8000 Hz is one bin.

@@ -10,6 +10,8 @@
 namespace display_test {
 namespace {
 
+using namespace koevra_test;
+
 // The panel of these tests: 404 x 84, a plot of 400 x 80 at (2, 2).
 constexpr int kW = 404;
 constexpr int kH = 84;

@@ -4,7 +4,7 @@
 
 function(koevra_audio_test name label gtest)
   add_executable(${name} ${name}.cpp)
-  target_link_libraries(${name} PRIVATE koevra_sound ${gtest})
+  target_link_libraries(${name} PRIVATE koevra_sound koevra_test_support ${gtest})
   if(TARGET koevra_lsan)
     target_link_libraries(${name} PRIVATE koevra_lsan)
   endif()

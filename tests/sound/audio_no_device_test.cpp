@@ -3,8 +3,9 @@
 // its capture input missing.
 
 #include "audio_stream_open.h"
-#include "audio_test_support.h"
+#include "disk_audio.h"
 #include "sound_backend.h"
+#include "temp_files.h"
 #include "wav_file_stream.h"
 
 #include <wx/init.h>
@@ -13,7 +14,7 @@
 
 #include <cstdlib>
 
-using namespace audio_test;
+using namespace koevra_test;
 
 namespace
 {
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
-        setenv("SDL_DISKAUDIOFILEIN", TempPath("no_such_input.raw").c_str(), 1);
+        CaptureFrom(TempPath("no_such_input.raw"));
     }
 };
 

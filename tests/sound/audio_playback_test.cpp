@@ -2,8 +2,12 @@
 // once when asked and is replaced by the next sound. SDL's disk driver stands
 // for the sound card: it writes everything played to a file, in real time.
 
-#include "audio_test_support.h"
+#include "audio_threads.h"
+#include "disk_audio.h"
+#include "played_stream.h"
+#include "signals.h"
 #include "sound_backend.h"
+#include "temp_files.h"
 
 #include <wx/init.h>
 #include <wx/sound.h>
@@ -12,7 +16,7 @@
 #include <cstdlib>
 #include <thread>
 
-using namespace audio_test;
+using namespace koevra_test;
 
 namespace
 {
@@ -24,7 +28,7 @@ protected:
     {
         static int count = 0;
         m_path = TempPath("played_" + std::to_string(++count) + ".raw");
-        setenv("SDL_DISKAUDIOFILE", m_path.c_str(), 1);
+        PlayInto(m_path);
         InstallSoundBackend();
     }
     void TearDown() override
@@ -62,14 +66,14 @@ class PlaybackExactTest : public PlaybackTest, public testing::WithParamInterfac
 
 TEST_P(PlaybackExactTest, AsyncPlayWritesExactlyTheSamples)
 {
-    const auto samples = TestSamples(GetParam().samples, true);
+    const auto samples = RampSamples(static_cast<int>(GetParam().samples));
     wxSound sound;
     Load(sound, GetParam().rate, samples);
 
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_EQ(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -99,7 +103,7 @@ TEST_P(PlaybackToTheEndTest, EverySampleArrivesThenTheIdleOutputCloses)
 {
     if (GetParam().instant)
         setenv("SDL_DISKAUDIODELAY", "0", 1);
-    const auto samples = TestSamples(GetParam().samples, true);
+    const auto samples = RampSamples(static_cast<int>(GetParam().samples));
     wxSound sound;
     Load(sound, GetParam().rate, samples);
 
@@ -112,7 +116,7 @@ TEST_P(PlaybackToTheEndTest, EverySampleArrivesThenTheIdleOutputCloses)
     EXPECT_EQ(ReadBytes(m_path).size(), played.size());
     unsetenv("SDL_DISKAUDIODELAY");
 
-    OutputReader out(played);
+    PlayedStream out(SamplesOf(played));
     out.SkipSilence();
     EXPECT_EQ(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -130,14 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlaybackTest, SyncPlayReturnsWhenTheSoundHasBeenHandedOver)
 {
-    const auto samples = TestSamples(1600, true);
+    const auto samples = RampSamples(1600);
     wxSound sound;
     Load(sound, 16000, samples);
 
     ASSERT_TRUE(sound.Play(wxSOUND_SYNC));
     EXPECT_FALSE(wxSound::IsPlaying());
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_EQ(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -145,14 +149,14 @@ TEST_F(PlaybackTest, SyncPlayReturnsWhenTheSoundHasBeenHandedOver)
 
 TEST_F(PlaybackTest, LoopedSoundPlaysOnce)
 {
-    const auto samples = TestSamples(800, true);
+    const auto samples = RampSamples(800);
     wxSound sound;
     Load(sound, 8000, samples);
 
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC | wxSOUND_LOOP));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_EQ(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -167,8 +171,8 @@ class PlaybackCutTest : public PlaybackTest, public testing::WithParamInterface<
 TEST_P(PlaybackCutTest, NextSoundReplacesTheRestOfTheFirst)
 {
     const bool stopFirst = GetParam();
-    const auto longSamples = TestSamples(80000, true); // 10 s
-    const auto shortSamples = TestSamples(800, false);
+    const auto longSamples = RampSamples(80000); // 10 s
+    const auto shortSamples = RampSamples(800, false);
     wxSound longSound;
     wxSound shortSound;
     Load(longSound, 8000, longSamples);
@@ -183,7 +187,7 @@ TEST_P(PlaybackCutTest, NextSoundReplacesTheRestOfTheFirst)
     ASSERT_TRUE(shortSound.Play(wxSOUND_ASYNC));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_LT(out.MatchPrefix(longSamples), longSamples.size());
     out.SkipSilence();
@@ -198,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(StopOrNot, PlaybackCutTest, testing::Bool(),
 
 TEST_F(PlaybackTest, StopSilencesAtOnce)
 {
-    const auto samples = TestSamples(80000, true); // 10 s
+    const auto samples = RampSamples(80000); // 10 s
     wxSound sound;
     Load(sound, 8000, samples);
 
@@ -206,7 +210,7 @@ TEST_F(PlaybackTest, StopSilencesAtOnce)
     wxSound::Stop();
     EXPECT_FALSE(wxSound::IsPlaying());
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_LT(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -214,7 +218,7 @@ TEST_F(PlaybackTest, StopSilencesAtOnce)
 
 TEST_F(PlaybackTest, StopEndsASynchronousPlayOnAnotherThread)
 {
-    const auto samples = TestSamples(80000, true); // 10 s
+    const auto samples = RampSamples(80000); // 10 s
     wxSound sound;
     Load(sound, 8000, samples);
 
@@ -237,10 +241,10 @@ TEST_F(PlaybackTest, SoundsTooSlowForTheDeviceAreNotPlayed)
 {
     // The next sound plays as usual: no device was left waiting out a buffer
     // of minutes.
-    const auto samples = TestSamples(800, true);
+    const auto samples = RampSamples(800);
     for (const std::uint32_t rate : {1u, 2u, 3999u}) {
         wxSound slow;
-        Load(slow, rate, TestSamples(400, false));
+        Load(slow, rate, RampSamples(400, false));
         EXPECT_FALSE(slow.Play(wxSOUND_ASYNC)) << rate;
         wxSound::Stop();
     }
@@ -249,7 +253,7 @@ TEST_F(PlaybackTest, SoundsTooSlowForTheDeviceAreNotPlayed)
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     out.SkipSilence();
     EXPECT_EQ(out.MatchPrefix(samples), samples.size());
     EXPECT_TRUE(out.OnlySilenceLeft());
@@ -264,11 +268,11 @@ TEST_F(PlaybackTest, StopWithNothingPlayingIsHarmless)
 TEST_F(PlaybackTest, SoundTooShortToTellItsLayoutPlaysSilence)
 {
     wxSound sound;
-    Load(sound, 8000, TestSamples(3, true));
+    Load(sound, 8000, RampSamples(3));
 
     EXPECT_TRUE(sound.Play(wxSOUND_SYNC));
 
-    OutputReader out(Played());
+    PlayedStream out(SamplesOf(Played()));
     EXPECT_TRUE(out.OnlySilenceLeft());
 }
 
@@ -278,8 +282,7 @@ int main(int argc, char** argv)
 {
     // Real-time pacing (no SDL_DISKAUDIODELAY): an idle device then writes
     // silence at the sound's rate rather than as fast as the disk allows.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    unsetenv("SDL_DISKAUDIODELAY");
+    UseDiskAudio(Pace::RealTime);
     testing::InitGoogleTest(&argc, argv);
     const wxInitializer toolkit(argc, argv);
     if (!toolkit.IsOk())

@@ -3,8 +3,9 @@
 // Needs a display (run under xvfb-run -a with NO_AT_BRIDGE=1).
 
 #include "audio_stream_open.h"
-#include "audio_test_support.h"
+#include "disk_audio.h"
 #include "mm_board_sound_file.h"
+#include "temp_files.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -15,7 +16,7 @@
 
 #include <cstdlib>
 
-using namespace audio_test;
+using namespace koevra_test;
 
 namespace
 {
@@ -70,7 +71,7 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", GetParam(), 1);
-        setenv("SDL_DISKAUDIOFILEIN", TempPath("no_such_input.raw").c_str(), 1);
+        CaptureFrom(TempPath("no_such_input.raw"));
     }
 };
 

@@ -2,17 +2,19 @@
 // media times, the texts describing a recording, the WAV header and the
 // queue that hands captured bytes to the file writer.
 
-#include "audio_test_support.h"
 #include "capture_queue.h"
 #include "media_description.h"
 #include "media_time.h"
 #include "sound_format.h"
+#include "wav_bytes.h"
 #include "wav_header.h"
+
+#include <gtest/gtest.h>
 
 #include <numeric>
 #include <thread>
 
-using namespace audio_test;
+using namespace koevra_test;
 
 namespace
 {

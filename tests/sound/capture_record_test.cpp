@@ -3,8 +3,9 @@
 // file, either as fast as they are asked for or at the real rate.
 
 #include "audio_stream_open.h"
-#include "audio_test_support.h"
+#include "disk_audio.h"
 #include "mm_board_sound_file.h"
+#include "temp_files.h"
 #include "wav_file_stream.h"
 #include "wav_header.h"
 
@@ -16,7 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 
-using namespace audio_test;
+using namespace koevra_test;
 
 namespace
 {
@@ -38,12 +39,6 @@ const Bytes& CaptureInput()
     }();
     return input;
 }
-
-enum class Pace
-{
-    Fast,     // the whole recording arrives at once
-    RealTime, // one second of sound takes a second
-};
 
 // Reads a recorded file and checks it is complete and consistent: the header
 // of the format, sizes matching the file, the input's bytes from its start.
@@ -77,13 +72,7 @@ protected:
     void TearDown() override { std::remove(m_path.c_str()); }
 
     // The pace takes effect when the capture device opens.
-    static void SetPace(Pace pace)
-    {
-        if (pace == Pace::Fast)
-            setenv("SDL_DISKAUDIODELAY", "0", 1);
-        else
-            unsetenv("SDL_DISKAUDIODELAY");
-    }
+    static void SetPace(Pace pace) { UseDiskAudio(pace); }
 
     std::unique_ptr<MMBoardFile> Open(Pace pace)
     {
@@ -103,7 +92,7 @@ class RecordLengthTest : public RecordTest, public testing::WithParamInterface<i
 TEST_P(RecordLengthTest, RecordsExactlyTheSecondsAskedForAndTurnsIdle)
 {
     const int seconds = GetParam();
-    auto file = Open(Pace::Fast);
+    auto file = Open(Pace::Instant);
     ASSERT_NE(file, nullptr);
 
     ASSERT_TRUE(file->StartRecord(seconds));
@@ -186,7 +175,7 @@ TEST_F(RecordTest, StopEndsARecordingWithAConsistentFile)
 
 TEST_F(RecordTest, DescribesAWaveFileInTheRecordingFormat)
 {
-    auto file = Open(Pace::Fast);
+    auto file = Open(Pace::Instant);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->DescribeType(), "WAVE file");
     EXPECT_EQ(file->DescribeFormat(),
@@ -196,7 +185,7 @@ TEST_F(RecordTest, DescribesAWaveFileInTheRecordingFormat)
 
 TEST_F(RecordTest, OperationsARecordingDoesNotOffer)
 {
-    auto file = Open(Pace::Fast);
+    auto file = Open(Pace::Instant);
     ASSERT_NE(file, nullptr);
     EXPECT_FALSE(file->UsesWindow());
     file->AttachWindow(nullptr);
@@ -211,7 +200,7 @@ TEST_F(RecordTest, OperationsARecordingDoesNotOffer)
 
 TEST_F(RecordTest, SeekingDoesNotMoveACapture)
 {
-    auto file = Open(Pace::Fast);
+    auto file = Open(Pace::Instant);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->StartRecord(2));
     file->SeekTo(MediaTime{0, 0, 0});
@@ -233,7 +222,7 @@ TEST_F(RecordTest, AFileThatTakesNoMoreEndsTheRecordingWithACompleteFile)
         const rlimit limit{kLimit, kLimit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             std::_Exit(1);
-        auto file = Open(Pace::Fast);
+        auto file = Open(Pace::Instant);
         if (!file || !file->StartRecord(2))
             std::_Exit(2);
         if (!WaitFor([&] { return file->IsMediaStopped(); }))
@@ -249,7 +238,7 @@ TEST_F(RecordTest, AFileThatTakesNoMoreEndsTheRecordingWithACompleteFile)
 
 TEST_F(RecordTest, AFileWithNoRoomAtAllStartsNoRecording)
 {
-    SetPace(Pace::Fast);
+    SetPace(Pace::Instant);
     auto file = OpenRecordFile("/dev/full");
     ASSERT_NE(file, nullptr);
     EXPECT_FALSE(file->StartRecord(2));
@@ -267,7 +256,7 @@ TEST_F(RecordTest, OutcomesTellACompleteRecordingFromOneStoppedEarly)
     ASSERT_TRUE(file->StopMedia());
     EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::Stopped);
 
-    SetPace(Pace::Fast);
+    SetPace(Pace::Instant);
     file = OpenRecordFile(m_path);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->StartRecord(2));
@@ -277,13 +266,13 @@ TEST_F(RecordTest, OutcomesTellACompleteRecordingFromOneStoppedEarly)
 
 TEST_F(RecordTest, AFileThatCannotBeCreatedGivesNoRecordingObject)
 {
-    SetPace(Pace::Fast);
+    SetPace(Pace::Instant);
     EXPECT_EQ(OpenRecordFile(TempPath("missing_dir/recorded.wav")), nullptr);
 }
 
 TEST_F(RecordTest, TheDeviceIsUsable)
 {
-    SetPace(Pace::Fast);
+    SetPace(Pace::Instant);
     EXPECT_EQ(ProbeAudioDevice(), kDeviceOk);
     EXPECT_NE(OpenAudioStream(), nullptr);
 }
@@ -309,7 +298,7 @@ protected:
     void SetUp() override
     {
         RecordTest::SetUp();
-        SetPace(Pace::Fast);
+        SetPace(Pace::Instant);
         m_out = std::make_unique<wxFileOutputStream>(m_path);
         ASSERT_TRUE(m_out->IsOk());
         ASSERT_EQ(m_device.GetError(), kDeviceOk);
@@ -369,8 +358,8 @@ int main(int argc, char** argv)
 {
     const std::string input = TempPath("capture_in.raw");
     WriteBytes(input, CaptureInput());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILEIN", input.c_str(), 1);
+    UseDiskAudio(Pace::Instant);
+    CaptureFrom(input);
     testing::InitGoogleTest(&argc, argv);
     int result = EXIT_FAILURE;
     {

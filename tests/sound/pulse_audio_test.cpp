@@ -5,10 +5,14 @@
 // is killed mid-way the program carries on and works again once a server is
 // back. The sinks run in the sounds' own format, so the comparisons are exact.
 
-#include "audio_test_support.h"
+#include "audio_threads.h"
 #include "mm_board_sound_file.h"
+#include "played_stream.h"
 #include "pulse_test_support.h"
+#include "signals.h"
 #include "sound_backend.h"
+#include "temp_files.h"
+#include "wav_bytes.h"
 #include "wav_header.h"
 
 #include <wx/init.h>
@@ -21,7 +25,7 @@
 #include <memory>
 #include <thread>
 
-using namespace audio_test;
+using namespace koevra_test;
 
 namespace
 {
@@ -152,7 +156,7 @@ protected:
         ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
         ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-        OutputReader out(heard.Stop());
+        PlayedStream out(SamplesOf(heard.Stop()));
         out.SkipSilence();
         EXPECT_EQ(out.MatchPrefix(samples), samples.size());
         EXPECT_TRUE(out.OnlySilenceLeft()) << "a gap, or something after the sound";
@@ -164,12 +168,12 @@ using PulsePlaybackTest = PulseTest;
 TEST_F(PulsePlaybackTest, EverySampleIsHeardInOrderWhileTheMachineIsBusy)
 {
     const BusyMachine busy;
-    PlayAndHearExactly(TestSamples(4 * kPulseRate + 321, true));
+    PlayAndHearExactly(RampSamples(4 * kPulseRate + 321, true));
 }
 
 TEST_F(PulsePlaybackTest, AnIdleProgramHoldsNoPlaybackStream)
 {
-    const auto samples = TestSamples(kPulseRate / 2, true);
+    const auto samples = RampSamples(kPulseRate / 2, true);
     wxSound sound;
     Load(sound, samples);
 
@@ -186,7 +190,7 @@ TEST_F(PulsePlaybackTest, AServerKilledWhilePlayingIsReportedAndTheNextServerPla
 {
     LogLines log;
     wxSound sound;
-    Load(sound, TestSamples(4 * kPulseRate, true));
+    Load(sound, RampSamples(4 * kPulseRate, true));
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
     Sleep(1000);
 
@@ -197,7 +201,7 @@ TEST_F(PulsePlaybackTest, AServerKilledWhilePlayingIsReportedAndTheNextServerPla
     wxSound::Stop();
 
     ASSERT_TRUE(g_server->Start());
-    PlayAndHearExactly(TestSamples(kPulseRate + 77, false));
+    PlayAndHearExactly(RampSamples(kPulseRate + 77, false));
 }
 
 // Recording from the "line" sink's monitor, which a pacat child feeds with
@@ -208,13 +212,10 @@ constexpr std::size_t kFrameBytes = 4;
 
 Bytes CountingFrames(std::size_t frames)
 {
-    Bytes bytes;
-    bytes.reserve(frames * kFrameBytes);
-    for (std::size_t i = 0; i < frames; ++i) {
-        Put16(bytes, static_cast<std::uint16_t>(i & 0xFFFF));
-        Put16(bytes, static_cast<std::uint16_t>(0x4000 | i >> 16));
-    }
-    return bytes;
+    WavBytes bytes;
+    for (std::size_t i = 0; i < frames; ++i)
+        bytes.u16(static_cast<std::uint16_t>(i & 0xFFFF)).u16(static_cast<std::uint16_t>(0x4000 | i >> 16));
+    return bytes.bytes();
 }
 
 // The frame number a recorded frame carries.

@@ -6,7 +6,7 @@
 // and "line", fed with known sound, whose monitor is the capture source.
 // Also child processes (the server, parec, pacat) and a machine kept busy.
 
-#include "audio_test_support.h"
+#include "temp_files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -23,7 +23,7 @@
 
 extern char** environ;
 
-namespace audio_test
+namespace koevra_test
 {
 
 // A child process running a program found on the PATH, with its standard
@@ -177,6 +177,6 @@ private:
     std::unique_ptr<ChildProcess> m_server;
 };
 
-} // namespace audio_test
+} // namespace koevra_test
 
 #endif

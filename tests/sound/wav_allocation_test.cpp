@@ -1,6 +1,7 @@
 #include "wav_para.h"
 
-#include "wav_test_file.h"
+#include "temp_files.h"
+#include "wav_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -59,16 +60,16 @@ void* allocate(std::size_t size)
 
 namespace {
 
-class ReadWaveAllocation : public wavtest::TempDirTest
+class ReadWaveAllocation : public koevra_test::TempDirTest
 {
 };
 
 TEST_F(ReadWaveAllocation, ClaimedSizeBeyondTheFileAllocatesNothingBig)
 {
     for (std::uint32_t claimed : {0x7fffffffu, 0x10000000u, 1000000u}) {
-        wavtest::Header h;
+        koevra_test::WavFields h;
         h.dataSize = claimed;
-        const std::string path = write("claims.wav", wavtest::canonicalHeader(h).samples({1, 2}));
+        const std::string path = write("claims.wav", koevra_test::CanonicalHeader(h).samples({1, 2}));
         CWavPara sound;
         largestRequest = 0;
         EXPECT_EQ(sound.ReadWave(path.c_str()), WAVE_ERR_FORMAT) << claimed;
@@ -79,7 +80,7 @@ TEST_F(ReadWaveAllocation, ClaimedSizeBeyondTheFileAllocatesNothingBig)
 TEST_F(ReadWaveAllocation, DataThatIsThereIsReadInOnePiece)
 {
     const std::vector<short> samples(300000, 7);
-    const std::string path = write("big.wav", wavtest::wavFile(samples, 1));
+    const std::string path = write("big.wav", koevra_test::WavFile(samples, 1));
     CWavPara sound;
     largestRequest = 0;
     ASSERT_EQ(sound.ReadWave(path.c_str()), WAVE_OK);
@@ -108,10 +109,10 @@ TEST_F(ReadWaveAllocation, AThreeHourRecordingIsReadOnlyAsFarAsItIsKept)
     std::vector<short> start(2 * (kMaxSamples + 10));
     for (std::size_t i = 0; i < start.size(); ++i)
         start[i] = static_cast<short>(i % 2 == 0 ? static_cast<int>(i / 2 % 30011) - 15000 : -7);
-    wavtest::Header h;
+    koevra_test::WavFields h;
     h.channels = 2;
     h.dataSize = kDataBytes;
-    const std::string path = write("three-hours.wav", wavtest::canonicalHeader(h).samples(start));
+    const std::string path = write("three-hours.wav", koevra_test::CanonicalHeader(h).samples(start));
     ASSERT_EQ(::truncate(path.c_str(), 44 + static_cast<off_t>(kDataBytes)), 0);
 
     CWavPara sound;

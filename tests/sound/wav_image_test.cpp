@@ -1,7 +1,7 @@
 #include "wave_image.h"
 
+#include "temp_files.h"
 #include "wav_para.h"
-#include "wav_test_file.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(WaveImage, WritesIntoTheCallersBuffer)
     EXPECT_EQ(buffer[50], 0xaa);
 }
 
-class WaveImageFile : public wavtest::TempDirTest
+class WaveImageFile : public koevra_test::TempDirTest
 {
 };
 

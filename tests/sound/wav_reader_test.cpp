@@ -1,6 +1,8 @@
 #include "wav_para.h"
 
-#include "wav_test_file.h"
+#include "fifo_call.h"
+#include "temp_files.h"
+#include "wav_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +13,10 @@
 
 namespace {
 
-using wavtest::Bytes;
-using wavtest::Header;
+using Bytes = koevra_test::WavBytes;
+using Header = koevra_test::WavFields;
 
-class ReadWaveTest : public wavtest::TempDirTest
+class ReadWaveTest : public koevra_test::TempDirTest
 {
 protected:
     int read(const Bytes& file) { return sound.ReadWave(write("sound.wav", file).c_str()); }
@@ -44,7 +46,7 @@ void expectSamples(const CWavPara& sound, const std::vector<short>& expected)
 TEST_F(ReadWaveTest, Mono)
 {
     const std::vector<short> samples = {0, 1, -1, 32767, -32768, 1234, -4321};
-    ASSERT_EQ(read(wavtest::wavFile(samples, 1, 22050)), WAVE_OK);
+    ASSERT_EQ(read(koevra_test::WavFile(samples, 1, 22050)), WAVE_OK);
     expectSamples(sound, samples);
     EXPECT_EQ(sound.m_channels, 1);
     EXPECT_EQ(sound.m_sampleRate, 22050);
@@ -54,7 +56,7 @@ TEST_F(ReadWaveTest, Mono)
 TEST_F(ReadWaveTest, StereoKeepsTheLeftChannel)
 {
     const std::vector<short> interleaved = {10, -10, 20, -20, 30, -30, -32768, 32767};
-    ASSERT_EQ(read(wavtest::wavFile(interleaved, 2)), WAVE_OK);
+    ASSERT_EQ(read(koevra_test::WavFile(interleaved, 2)), WAVE_OK);
     expectSamples(sound, {10, 20, 30, -32768});
     EXPECT_EQ(sound.m_channels, 2);
 }
@@ -63,7 +65,7 @@ TEST_F(ReadWaveTest, LongSoundKeepsTheFirst480000Samples)
 {
     for (int channels : {1, 2}) {
         const std::vector<short> all = ramp((kMaxSamples + 1000) * channels, 7);
-        ASSERT_EQ(read(wavtest::wavFile(all, channels)), WAVE_OK);
+        ASSERT_EQ(read(koevra_test::WavFile(all, channels)), WAVE_OK);
         std::vector<short> expected(kMaxSamples);
         for (int i = 0; i < kMaxSamples; ++i)
             expected[i] = all[static_cast<std::size_t>(i) * channels];
@@ -76,7 +78,7 @@ TEST_F(ReadWaveTest, FormatTagIsNotExamined)
     Header h;
     h.formatTag = 3;
     h.dataSize = 4;
-    ASSERT_EQ(read(wavtest::canonicalHeader(h).samples({5, -5})), WAVE_OK);
+    ASSERT_EQ(read(koevra_test::CanonicalHeader(h).samples({5, -5})), WAVE_OK);
     expectSamples(sound, {5, -5});
 }
 
@@ -93,24 +95,24 @@ TEST_F(ReadWaveTest, OddDataSizesAreTruncated)
 {
     Header h;
     h.dataSize = 5;
-    ASSERT_EQ(read(wavtest::canonicalHeader(h).samples({1, 2}).raw(1, 0x7f)), WAVE_OK);
+    ASSERT_EQ(read(koevra_test::CanonicalHeader(h).samples({1, 2}).raw(1, 0x7f)), WAVE_OK);
     expectSamples(sound, {1, 2});
     h.channels = 2;
     h.dataSize = 6;
-    ASSERT_EQ(read(wavtest::canonicalHeader(h).samples({1, 2, 3})), WAVE_OK);
+    ASSERT_EQ(read(koevra_test::CanonicalHeader(h).samples({1, 2, 3})), WAVE_OK);
     expectSamples(sound, {1});
 }
 
 TEST_F(ReadWaveTest, EmptyDataReadsNoSamples)
 {
-    ASSERT_EQ(read(wavtest::canonicalHeader(Header{})), WAVE_OK);
+    ASSERT_EQ(read(koevra_test::CanonicalHeader(Header{})), WAVE_OK);
     EXPECT_EQ(sound.m_numSamples, 0);
 }
 
 TEST_F(ReadWaveTest, ANewReadReplacesTheSamples)
 {
-    ASSERT_EQ(read(wavtest::wavFile(ramp(50), 1)), WAVE_OK);
-    ASSERT_EQ(read(wavtest::wavFile({3, 4, 5}, 1)), WAVE_OK);
+    ASSERT_EQ(read(koevra_test::WavFile(ramp(50), 1)), WAVE_OK);
+    ASSERT_EQ(read(koevra_test::WavFile({3, 4, 5}, 1)), WAVE_OK);
     expectSamples(sound, {3, 4, 5});
 }
 
@@ -125,7 +127,7 @@ Bytes headerWith(void (*change)(Header&))
 {
     Header h;
     change(h);
-    return wavtest::canonicalHeader(h);
+    return koevra_test::CanonicalHeader(h);
 }
 
 TEST_F(ReadWaveTest, FilesThatAreRefused)
@@ -152,7 +154,7 @@ TEST_F(ReadWaveTest, FilesThatAreRefused)
         {"3 channels", headerWith([](Header& h) { h.channels = 3; }), WAVE_ERR_CHANNELS},
         {"0 channels", headerWith([](Header& h) { h.channels = 0; }), WAVE_ERR_CHANNELS},
         {"-1 channels", headerWith([](Header& h) { h.channels = 0xffff; }), WAVE_ERR_CHANNELS},
-        {"data shorter than its size", wavtest::canonicalHeader(dataLong).samples(four),
+        {"data shorter than its size", koevra_test::CanonicalHeader(dataLong).samples(four),
          WAVE_ERR_FORMAT},
         {"huge size in a 44-byte file", headerWith([](Header& h) { h.dataSize = 0x7fffffff; }),
          WAVE_ERR_FORMAT},
@@ -200,7 +202,7 @@ TEST_F(ReadWaveTest, AFifoIsRefusedWithoutWaitingForAWriter)
     const std::string fifo = (m_dir / "pipe.wav").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     int result = WAVE_OK;
-    EXPECT_TRUE(wavtest::ReturnsWithoutAWriter(fifo, [&] { result = sound.ReadWave(fifo.c_str()); }));
+    EXPECT_TRUE(koevra_test::ReturnsWithoutAWriter(fifo, [&] { result = sound.ReadWave(fifo.c_str()); }));
     EXPECT_EQ(result, WAVE_ERR_FORMAT);
     EXPECT_EQ(sound.m_samples, nullptr);
 }
@@ -221,7 +223,7 @@ TEST_F(ReadWaveTest, FieldsReadBeforeARefusalAreKept)
     bits8.channels = 2;
     bits8.rate = 11025;
     bits8.bits = 8;
-    ASSERT_EQ(read(wavtest::canonicalHeader(bits8)), WAVE_ERR_BITS);
+    ASSERT_EQ(read(koevra_test::CanonicalHeader(bits8)), WAVE_ERR_BITS);
     EXPECT_EQ(sound.m_channels, 2);
     EXPECT_EQ(sound.m_sampleRate, 11025);
     EXPECT_EQ(sound.m_bitsPerSample, 8);
@@ -230,7 +232,7 @@ TEST_F(ReadWaveTest, FieldsReadBeforeARefusalAreKept)
     Header channels3;
     channels3.channels = 3;
     channels3.rate = 8000;
-    EXPECT_EQ(fresh.ReadWave(write("c3.wav", wavtest::canonicalHeader(channels3)).c_str()),
+    EXPECT_EQ(fresh.ReadWave(write("c3.wav", koevra_test::CanonicalHeader(channels3)).c_str()),
               WAVE_ERR_CHANNELS);
     // The count is refused before it is stored; nothing after it was read.
     EXPECT_EQ(fresh.m_channels, 1);

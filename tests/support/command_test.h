@@ -1,13 +1,16 @@
-#ifndef KOEVRA_TESTS_APP_COMMAND_TEST_SUPPORT_H
-#define KOEVRA_TESTS_APP_COMMAND_TEST_SUPPORT_H
+#ifndef KOEVRA_TESTS_SUPPORT_COMMAND_TEST_H
+#define KOEVRA_TESTS_SUPPORT_COMMAND_TEST_H
 
 // What the tests of the frame's commands share: WAV files written for the
 // read command, the file dialog answered with a path, the sound output
-// captured through SDL's disk driver, the worker's progress events recorded,
-// and a stand-alone panel to draw the expected pictures with.
+// captured through SDL's disk driver, the voiceprint run driven to its end,
+// the worker's progress events recorded, and a stand-alone panel to draw the
+// expected pictures with.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,28 +20,24 @@
 #include <wx/image.h>
 #include <wx/testing.h>
 
-#include "audio_test_support.h"
+#include "disk_audio.h"
 #include "gui_test.h"
+#include "image_check.h"
+#include "played_stream.h"
+#include "signals.h"
+#include "temp_files.h"
+#include "wav_bytes.h"
 
 class myCanvasPanel;
 class wxFrame;
 
-namespace app_test {
+// Readable failure messages for log texts.
+inline void PrintTo(const wxString& text, std::ostream* out)
+{
+    *out << '"' << text.utf8_str() << '"';
+}
 
-using Samples = std::vector<std::int16_t>;
-
-// Samples that are never 0, so what was played stands out from the silence
-// around it, and whose value at 0 never comes back within 30000 samples, so a
-// restarted stretch cannot be mistaken for the continuation of the first.
-Samples RampSamples(int count);
-
-// A voiced, speech-like sound: a 120 Hz glottal tone with decaying harmonics
-// under two formant-like peaks, swelling and fading; never 0.
-Samples VoicedSamples(int count, int rate);
-
-// A 16-bit PCM WAV file with the given channels and rate; the samples are
-// interleaved frames (count = frames × channels).
-audio_test::Bytes WavFile(std::uint32_t rate, std::uint16_t channels, const Samples& samples);
+namespace koevra_test {
 
 // Answers the file-open dialog: the toolkit's dialog on GTK takes its path
 // from the chooser widget, so the path is set on the dialog and waited for
@@ -70,7 +69,7 @@ private:
 class DiskAudioOutput
 {
 public:
-    enum class Pace { Instant, RealTime };
+    using Pace = koevra_test::Pace;
 
     explicit DiskAudioOutput(Pace pace);
     ~DiskAudioOutput();
@@ -81,29 +80,12 @@ public:
     // to play, then closes the output so that all of it is in the file; the
     // next sound opens the output afresh.
     Samples Played();
+    // The file the output writes into.
+    const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;
 };
-
-// Reads a played stream: runs of sound between stretches of silence.
-class PlayedStream
-{
-public:
-    explicit PlayedStream(Samples samples) : m_samples(std::move(samples)) {}
-
-    void SkipSilence();
-    // How many of the expected samples follow, counted from their start.
-    std::size_t MatchPrefix(const Samples& expected);
-    bool OnlySilenceLeft();
-
-private:
-    Samples m_samples;
-    std::size_t m_at = 0;
-};
-
-// The played stream holds exactly the expected samples once, between silence.
-::testing::AssertionResult PlayedExactly(const Samples& played, const Samples& expected);
 
 // Records the worker's progress events (id 5025) in the order the frame
 // handles them; the hook runs just before the frame's handler.
@@ -139,33 +121,44 @@ private:
     myCanvasPanel* m_panel;
 };
 
-// Same size and the same pixels; names the first pixels that differ.
-::testing::AssertionResult SameImage(const wxImage& actual, const wxImage& expected);
-
 // A shown main window whose sound output goes to a disk file, with WAV files
-// of its own that it reads through the read command.
-class CommandTest : public koevra_test::FrameTest
+// of its own in a private folder that it reads through the read command or
+// loads directly.
+class CommandTest : public FrameTest
 {
 protected:
     explicit CommandTest(DiskAudioOutput::Pace pace = DiskAudioOutput::Pace::Instant);
+    void SetUp() override;
     void TearDown() override;
 
     // Writes a file of this test and returns its path.
-    std::string WriteFile(const std::string& name, const audio_test::Bytes& bytes);
+    std::string WriteFile(const std::string& name, const Bytes& bytes);
     std::string WriteMono(const std::string& name, std::uint32_t rate, const Samples& samples);
+    // Writes a mono WAV file stating the given rate and returns its path.
+    wxString WriteWav(const std::string& name, const Samples& samples, int rate);
     // Runs the read command, answering its dialog with the path.
     void Read(const std::string& path);
     // Reads a mono file of these samples; it must load.
     void LoadMono(std::uint32_t rate, const Samples& samples);
+    // Writes the samples as a mono WAV file and loads it into the frame the
+    // way the read command loads a file, without the dialog.
+    void Load(const Samples& samples, int rate);
     // Presses the play button and captures what it played.
     Samples PlayAndCapture();
 
-    DiskAudioOutput audio;
+    // Runs the voiceprint command to its end and stops the playback it
+    // starts; false when no run started or it did not finish.
+    bool RunVoiceprint();
 
-private:
-    std::vector<std::string> m_files;
+    // Empties the log list, so a test sees only what its own steps log.
+    void ClearLog();
+    bool WasLogged(const wxString& text) const;
+
+    DiskAudioOutput audio;
+    // The folder of this test's files, removed with them.
+    std::filesystem::path m_dir;
 };
 
-} // namespace app_test
+} // namespace koevra_test
 
 #endif

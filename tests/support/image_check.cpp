@@ -7,7 +7,7 @@
 
 #include "canvas_dc.h"
 
-namespace display_test {
+namespace koevra_test {
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c)
 {
@@ -70,6 +70,8 @@ void OutlineRect(wxImage& image, int x, int y, int width, int height, Rgb colour
 
 ::testing::AssertionResult SameImage(const wxImage& actual, const wxImage& expected)
 {
+    if (!actual.IsOk() || !expected.IsOk())
+        return ::testing::AssertionFailure() << "an image is missing";
     return SameRegion(actual, expected, wxRect(actual.GetSize()));
 }
 
@@ -90,4 +92,4 @@ void UseLabelFont(wxDC& dc, Rgb colour)
     dc.SetTextForeground(wxColour(colour.r, colour.g, colour.b));
 }
 
-} // namespace display_test
+} // namespace koevra_test

@@ -1,5 +1,5 @@
-#ifndef KOEVRA_TESTS_DISPLAY_IMAGE_CHECK_H
-#define KOEVRA_TESTS_DISPLAY_IMAGE_CHECK_H
+#ifndef KOEVRA_TESTS_SUPPORT_IMAGE_CHECK_H
+#define KOEVRA_TESTS_SUPPORT_IMAGE_CHECK_H
 
 #include <functional>
 #include <ostream>
@@ -8,7 +8,7 @@
 #include <wx/dc.h>
 #include <wx/image.h>
 
-namespace display_test {
+namespace koevra_test {
 
 struct Rgb
 {
@@ -57,6 +57,6 @@ wxImage DrawnOver(const wxImage& image, const std::function<void(wxDC&)>& draw);
 // the colour, on a transparent background.
 void UseLabelFont(wxDC& dc, Rgb colour);
 
-} // namespace display_test
+} // namespace koevra_test
 
 #endif

@@ -1,0 +1,54 @@
+#include "temp_files.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace koevra_test {
+
+std::string TempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "koevra_" + std::to_string(::getpid()) + "_" + name;
+}
+
+Bytes ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempDirTest::SetUp()
+{
+    const auto base = std::filesystem::temp_directory_path();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::random_device random;
+    for (int attempt = 0; attempt < 1000 && m_dir.empty(); ++attempt) {
+        const auto candidate = base / ("koevra-" + std::string(info->name()) + "-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate))
+            m_dir = candidate;
+    }
+    ASSERT_FALSE(m_dir.empty());
+}
+
+void TempDirTest::TearDown()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dir, ignored);
+}
+
+std::string TempDirTest::write(const std::string& name, const Bytes& bytes) const
+{
+    const auto path = m_dir / name;
+    WriteBytes(path, bytes);
+    return path.string();
+}
+
+} // namespace koevra_test
