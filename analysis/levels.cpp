@@ -4,6 +4,7 @@
 #include "pair_log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -98,45 +99,81 @@ LevelScale scan(const double* stdPower, const double* restPower, int count)
     return s;
 }
 
-// The level of two standard powers, and of two restored ones: separate
-// steps, so each loop over them keeps its constants in registers.
-Pair stdLevels(const LevelScale& s, Pair stdPower)
+// The levels of a vector of standard powers, and of one of restored powers.
+// Always inlined, like everything the loops below call, so that the build of
+// the loops for wide vectors also builds them for wide vectors.
+template <class V>
+[[gnu::always_inline]] inline V stdLevels(const LevelScale& s, V stdPower)
 {
-    const Pair zero = {0.0, 0.0}, one = {1.0, 1.0};
-    const Pair floor = {s.stdFloorDb, s.stdFloorDb};
+    const V zero = {}, one = splat<V>(1.0);
     // ln(v / M) as ln v - ln M, without a division; the logarithm of M is
     // the one used here, so M itself is exactly at 0 dB.
     const auto positive = stdPower > zero;
-    return positive ? minPair(kDbPerNeper * (logPair(positive ? stdPower : one) - s.L), zero) : floor;
+    const V level = kDbPerNeper * (logOf(positive ? stdPower : one) - s.L);
+    return positive ? (level < zero ? level : zero) : splat<V>(s.stdFloorDb);
 }
 
-Pair restLevels(const LevelScale& s, Pair restPower)
+template <class V>
+[[gnu::always_inline]] inline V restLevels(const LevelScale& s, V restPower)
 {
-    const Pair zero = {0.0, 0.0};
-    const Pair floor = {s.restFloorDb, s.restFloorDb};
-    const Pair q = restPower > zero ? restPower * s.restScale : zero;
-    return q > zero ? kDbPerNeper * (q - s.qmax) : floor;
+    const V zero = {};
+    const V q = restPower > zero ? restPower * s.restScale : zero;
+    return q > zero ? kDbPerNeper * (q - s.qmax) : splat<V>(s.restFloorDb);
 }
 
-// to[i] = level(from[i]) for i = begin ... end - 1, two at a time; a value's
-// level does not depend on the value it is paired with.
-template <class Level>
-void levelsOf(Level level, const double* from, double* to, std::size_t begin, std::size_t end)
+// The levels of values begin ... end - 1, a vector at a time; a value's level
+// does not depend on the values it shares a vector with. Standard and
+// restored levels in separate loops, so each keeps its constants in
+// registers.
+template <class V>
+[[gnu::always_inline]] inline void levelsWith(const LevelScale& scale, const double* stdPower,
+                                              double* stdDb, const double* restPower, double* restDb,
+                                              std::size_t begin, std::size_t end)
 {
+    // A copy: the stores into the level arrays then cannot change it, so its
+    // values stay in registers.
+    const LevelScale s = scale;
+    constexpr std::size_t lanes = kLanes<V>;
     std::size_t i = begin;
-    for (; i + 2 <= end; i += 2)
-        storePair(to + i, level(loadPair(from + i)));
-    if (i < end)
-        to[i] = level(Pair{from[i], from[i]})[0];
+    for (; i + lanes <= end; i += lanes)
+        storeVector(stdDb + i, stdLevels(s, loadVector<V>(stdPower + i)));
+    for (; i < end; ++i)
+        stdDb[i] = stdLevels(s, splat<V>(stdPower[i]))[0];
+    for (i = begin; i + lanes <= end; i += lanes)
+        storeVector(restDb + i, restLevels(s, loadVector<V>(restPower + i)));
+    for (; i < end; ++i)
+        restDb[i] = restLevels(s, splat<V>(restPower[i]))[0];
 }
+
+#if defined(__x86_64__)
+// The same loops for a processor with 256-bit vector registers (AVX2), four
+// values an instruction instead of two; picked at run time.
+__attribute__((target("avx2"))) void wideLevels(const LevelScale& s, const double* stdPower,
+                                                double* stdDb, const double* restPower,
+                                                double* restDb, std::size_t begin, std::size_t end)
+{
+    levelsWith<Quad>(s, stdPower, stdDb, restPower, restDb, begin, end);
+}
+
+bool hasWideVectors()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+std::atomic<bool> wideVectorsAllowed{true};
 
 void levels(const LevelScale& s, const double* stdPower, double* stdDb, const double* restPower,
             double* restDb, std::size_t begin, std::size_t end)
 {
-    // Captured by value: the stores into the level arrays then cannot change
-    // it, so its values stay in registers.
-    levelsOf([s](Pair v) { return stdLevels(s, v); }, stdPower, stdDb, begin, end);
-    levelsOf([s](Pair r) { return restLevels(s, r); }, restPower, restDb, begin, end);
+#if defined(__x86_64__)
+    if (wideVectorsAllowed.load(std::memory_order_relaxed) && hasWideVectors()) {
+        wideLevels(s, stdPower, stdDb, restPower, restDb, begin, end);
+        return;
+    }
+#endif
+    levelsWith<Pair>(s, stdPower, stdDb, restPower, restDb, begin, end);
 }
 
 // The levels, then the powers normalised in place as the levels describe them.
@@ -212,4 +249,9 @@ void toAlignedDecibels(const double* stdPower, double* stdDb, const double* rest
         if (cols >= 2)
             alignRow(stdDb + start, restDb + start, cols);
     }
+}
+
+void allowWideVectors(bool allowed)
+{
+    wideVectorsAllowed.store(allowed, std::memory_order_relaxed);
 }

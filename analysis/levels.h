@@ -24,4 +24,9 @@ void alignRestoredLevels(const double* stdDb, double* restDb, int rows, int cols
 void toAlignedDecibels(const double* stdPower, double* stdDb, const double* restPower,
                        double* restDb, int rows, int cols);
 
+// The conversions use the processor's 256-bit vector unit where it has one
+// (AVX2); allowed = false holds them to two-value vectors, as on a processor
+// without it. The levels are the same either way, bit for bit.
+void allowWideVectors(bool allowed);
+
 #endif

@@ -16,6 +16,36 @@
 // operations done one double at a time.
 using Pair = double __attribute__((vector_size(16)));
 
+// Four doubles as one value, for loops built for processors with 256-bit
+// vector registers (AVX2). Elsewhere such code is much slower than the same
+// work on Pairs: use it only in functions built for those processors.
+using Quad = double __attribute__((vector_size(32)));
+
+// The number of doubles in a vector type.
+template <class V>
+constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(double));
+
+template <class V>
+[[gnu::always_inline]] inline V loadVector(const double* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void storeVector(double* p, V v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// A vector with every lane set to x.
+template <class V>
+[[gnu::always_inline]] inline V splat(double x)
+{
+    return V{} + x;
+}
+
 inline Pair loadPair(const double* p)
 {
     Pair v;

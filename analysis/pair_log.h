@@ -8,18 +8,28 @@
 #include <cmath>
 #include <cstdint>
 
-// The natural logarithm of both values of a pair at once, within about 1e-15
-// of the exact value (relative to the larger of 1 and |ln x|). Values that are
-// not positive normal numbers (0, negative, subnormal, infinite, NaN) get
-// std::log's result. Each value's result depends on that value alone,
-// whatever it is paired with. Inline, so a loop over many values keeps its
-// constants in registers.
-inline Pair logPair(Pair x);
+// The natural logarithm of every value of a vector (Pair or Quad) at once,
+// within about 1e-15 of the exact value (relative to the larger of 1 and
+// |ln x|). Values that are not positive normal numbers (0, negative,
+// subnormal, infinite, NaN) get std::log's result. Each value's result
+// depends on that value alone, whatever shares the vector with it. Inline, so
+// a loop over many values keeps its constants in registers.
+template <class V>
+[[gnu::always_inline]] inline V logOf(V x);
+
+inline Pair logPair(Pair x) { return logOf(x); }
 
 namespace pair_log_detail {
 
-// Unsigned, so the shift below is the machine's one-instruction logical shift.
-using Bits = std::uint64_t __attribute__((vector_size(16)));
+// A vector's bits, unsigned, so the shift below is the machine's
+// one-instruction logical shift.
+template <class V>
+struct BitsFor
+{
+    typedef std::uint64_t type __attribute__((vector_size(sizeof(V))));
+};
+template <class V>
+using Bits = typename BitsFor<V>::type;
 
 // ln 2 in two parts: e times the first is exact for every exponent e.
 constexpr double kLn2High = 6.93147180369123816490e-01;
@@ -44,16 +54,18 @@ struct Table
 };
 inline const Table kTable;
 
-inline Bits bitsOf(Pair v)
+template <class V>
+[[gnu::always_inline]] inline Bits<V> bitsOf(V v)
 {
-    Bits b;
+    Bits<V> b;
     std::memcpy(&b, &v, sizeof b);
     return b;
 }
 
-inline Pair pairOf(Bits b)
+template <class V>
+[[gnu::always_inline]] inline V valuesOf(Bits<V> b)
 {
-    Pair v;
+    V v;
     std::memcpy(&v, &b, sizeof v);
     return v;
 }
@@ -63,33 +75,35 @@ inline Pair pairOf(Bits b)
 // by its series, cut where the next term is below 1e-17. No division: the
 // table holds 1/c. The exponent field becomes a double by placing it in the
 // mantissa of 2^52. For x in [DBL_MIN, DBL_MAX] only.
-inline Pair logOfNormal(Pair x)
+template <class V>
+[[gnu::always_inline]] inline V logOfNormal(V x)
 {
-    const Bits b = bitsOf(x);
-    const Pair m = pairOf((b & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
+    const Bits<V> b = bitsOf(x);
+    const V m = valuesOf<V>((b & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
     // x is positive: the bits above the mantissa are the biased exponent.
-    const Pair e = pairOf((b >> 52) | 0x4330000000000000ULL) - (0x1p52 + 1023.0);
-    const Bits j = (b >> (52 - kTableBits)) & ((1u << kTableBits) - 1);
-    const Pair reciprocal = {kTable.reciprocal[j[0]], kTable.reciprocal[j[1]]};
-    const Pair lnPoint = {kTable.lnPoint[j[0]], kTable.lnPoint[j[1]]};
-    const Pair r = m * reciprocal - 1.0;
-    const Pair series =
+    const V e = valuesOf<V>((b >> 52) | 0x4330000000000000ULL) - (0x1p52 + 1023.0);
+    const Bits<V> j = (b >> (52 - kTableBits)) & ((1u << kTableBits) - 1);
+    V reciprocal, lnPoint;
+    for (int lane = 0; lane < kLanes<V>; ++lane) {
+        reciprocal[lane] = kTable.reciprocal[j[lane]];
+        lnPoint[lane] = kTable.lnPoint[j[lane]];
+    }
+    const V r = m * reciprocal - 1.0;
+    const V series =
         r * (1.0 + r * (-1.0 / 2 + r * (1.0 / 3 + r * (-1.0 / 4 + r * (1.0 / 5 + r * (-1.0 / 6 + r * (1.0 / 7)))))));
     return e * kLn2High + (lnPoint + series + e * kLn2Low);
 }
 
 } // namespace pair_log_detail
 
-inline Pair logPair(Pair x)
+template <class V>
+[[gnu::always_inline]] inline V logOf(V x)
 {
     const auto normal = (x >= DBL_MIN) & (x <= DBL_MAX);
-    const Pair one = {1.0, 1.0};
-    Pair result = pair_log_detail::logOfNormal(normal ? x : one);
-    if (normal[0] == 0 || normal[1] == 0) {
-        for (int lane = 0; lane < 2; ++lane) {
-            if (normal[lane] == 0)
-                result[lane] = std::log(x[lane]);
-        }
+    V result = pair_log_detail::logOfNormal(normal ? x : splat<V>(1.0));
+    for (int lane = 0; lane < kLanes<V>; ++lane) {
+        if (normal[lane] == 0)
+            result[lane] = std::log(x[lane]);
     }
     return result;
 }

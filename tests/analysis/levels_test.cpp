@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -76,26 +78,67 @@ TEST(ToDecibelPair, RestoredLevelsAreLinearInPower)
     EXPECT_EQ(p.restPower[4], -1.0);
 }
 
+// Holds the conversions to two-value vectors while it lives, as on a
+// processor without a 256-bit vector unit.
+struct NarrowVectors
+{
+    NarrowVectors() { allowWideVectors(false); }
+    ~NarrowVectors() { allowWideVectors(true); }
+};
+
 TEST(ToDecibelPair, MatchesTheReferenceOnRandomPowers)
 {
     std::mt19937 random(4);
     std::uniform_real_distribution<double> exponent(-15, 9);
     std::uniform_int_distribution<int> kind(0, 9);
-    const int count = 5000;
+    const int count = 5001;
     std::vector<double> s(count), r(count);
     for (int i = 0; i < count; ++i) {
         s[i] = kind(random) == 0 ? 0.0 : std::pow(10.0, exponent(random));
         const int k = kind(random);
         r[i] = k == 0 ? 0.0 : k == 1 ? -1.0 : std::pow(10.0, exponent(random) / 2);
     }
-    LevelArrays p(s, r), expected(s, r);
-    p.convert();
+    LevelArrays expected(s, r);
     expected.convertByReference();
-    for (int i = 0; i < count; ++i) {
-        ASSERT_NEAR(p.stdPower[i], expected.stdPower[i], 1e-15 * expected.stdPower[i]) << i;
-        ASSERT_NEAR(p.stdDb[i], expected.stdDb[i], 1e-9) << i;
-        ASSERT_NEAR(p.restDb[i], expected.restDb[i], 1e-9) << i;
-        ASSERT_NEAR(p.restPower[i], expected.restPower[i], 1e-12) << i;
+    for (const bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "two-value vectors" : "the widest vectors");
+        const std::unique_ptr<NarrowVectors> hold(narrow ? new NarrowVectors : nullptr);
+        LevelArrays p(s, r);
+        p.convert();
+        for (int i = 0; i < count; ++i) {
+            ASSERT_NEAR(p.stdPower[i], expected.stdPower[i], 1e-15 * expected.stdPower[i]) << i;
+            ASSERT_NEAR(p.stdDb[i], expected.stdDb[i], 1e-9) << i;
+            ASSERT_NEAR(p.restDb[i], expected.restDb[i], 1e-9) << i;
+            ASSERT_NEAR(p.restPower[i], expected.restPower[i], 1e-12) << i;
+        }
+    }
+}
+
+// Whatever the vector width, every level is the same to the last bit: zeros,
+// negative and subnormal powers, the extremes of the range, and row lengths
+// that leave values over after the last whole vector.
+TEST(ToAlignedDecibels, NarrowAndWideVectorsGiveTheSameLevels)
+{
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> exponent(-300, 300);
+    std::uniform_int_distribution<int> kind(0, 7);
+    const double odd[] = {0.0, -1.0, 4.9e-324, 2.2e-308, 1.7e308, 1.0};
+    for (const int cols : {1, 2, 3, 5, 67}) {
+        const int rows = 3, count = rows * cols;
+        std::vector<double> s(count), r(count);
+        for (int i = 0; i < count; ++i) {
+            const int k = kind(random);
+            s[i] = k < 6 ? odd[k] : std::pow(10.0, exponent(random));
+            r[i] = std::pow(10.0, exponent(random) / 10);
+        }
+        std::vector<double> wideStd(count), wideRest(count), narrowStd(count), narrowRest(count);
+        toAlignedDecibels(s.data(), wideStd.data(), r.data(), wideRest.data(), rows, cols);
+        {
+            const NarrowVectors hold;
+            toAlignedDecibels(s.data(), narrowStd.data(), r.data(), narrowRest.data(), rows, cols);
+        }
+        EXPECT_EQ(0, std::memcmp(wideStd.data(), narrowStd.data(), count * sizeof(double))) << cols;
+        EXPECT_EQ(0, std::memcmp(wideRest.data(), narrowRest.data(), count * sizeof(double))) << cols;
     }
 }
 
