@@ -184,6 +184,12 @@ bool FftPlan::realInverse(const double* re, const double* im, double* x) const
     }
     z[0][1] = 0;
     z[h][1] = 0;
+    // Into the caller's array at once where FFTW may write there (aligned as
+    // the plan's own arrays were), else through the workspace.
+    if (fftw_alignment_of(x) == fftw_alignment_of(w->real.get())) {
+        fftw_execute_dft_c2r(m_realInverse, z, x);
+        return true;
+    }
     fftw_execute_dft_c2r(m_realInverse, z, w->real.get());
     std::copy(w->real.get(), w->real.get() + m_n, x);
     return true;

@@ -14,9 +14,11 @@ namespace {
 
 // The scratch of the one restoration that may run at a time: the flattened
 // signal and the frame's power for callers without a spectrum of their own.
+// The flattened signal is aligned for the vector unit, so the inverse
+// transform writes it in place rather than through a copy.
 struct Scratch
 {
-    double flat[kMaxRestorationFrame];
+    alignas(64) double flat[kMaxRestorationFrame];
     double power[kMaxRestorationFrame / 2 + 1];
 };
 Scratch scratch;

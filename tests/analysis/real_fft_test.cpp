@@ -46,12 +46,16 @@ TEST(RealFft, InverseMatchesTheComplexTransform)
         ref::fftComplex(sRe.data(), sIm.data(), n, 0);
         std::vector<double> re(sRe.begin(), sRe.begin() + n / 2 + 1);
         std::vector<double> im(sIm.begin(), sIm.begin() + n / 2 + 1);
-        std::vector<double> y(n);
-        ASSERT_TRUE(realInverse(re.data(), im.data(), n, y.data()));
         std::vector<double> eRe = sRe, eIm = sIm;
         ref::fftComplex(eRe.data(), eIm.data(), n, 1);
-        for (int m = 0; m < n; ++m)
-            ASSERT_NEAR(y[m], eRe[m], 1e-9) << "n " << n << " sample " << m;
+        // Into an array aligned for the vector unit and into one that is not:
+        // the transform writes the one in place and the other through a copy.
+        std::vector<double> y(n + 1);
+        for (double* const out : {y.data(), y.data() + 1}) {
+            ASSERT_TRUE(realInverse(re.data(), im.data(), n, out));
+            for (int m = 0; m < n; ++m)
+                ASSERT_NEAR(out[m], eRe[m], 1e-9) << "n " << n << " sample " << m;
+        }
     }
 }
 
