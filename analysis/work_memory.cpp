@@ -1,6 +1,7 @@
 #include "work_memory.h"
 
 #include "analysis_log.h"
+#include "huge_pages.h"
 #include "wav_para.h"
 
 #include <algorithm>
@@ -24,8 +25,12 @@ bool allocate(std::unique_ptr<double[]>& buffer, long long count)
     constexpr auto kMaxCount = std::numeric_limits<std::size_t>::max() / sizeof(double);
     if (count < 0 || static_cast<unsigned long long>(count) > kMaxCount)
         return false;
-    buffer.reset(new (std::nothrow) double[static_cast<std::size_t>(count)]);
-    return buffer != nullptr;
+    const auto size = static_cast<std::size_t>(count);
+    buffer.reset(new (std::nothrow) double[size]);
+    if (buffer == nullptr)
+        return false;
+    adviseHugePages(buffer.get(), size * sizeof(double));
+    return true;
 }
 
 } // namespace

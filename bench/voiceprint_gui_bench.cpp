@@ -88,7 +88,7 @@ void BM_VoiceprintCommandToScreen(benchmark::State& state)
         wxCommandEvent voiceprint;
         frame->OnVoiceprint(voiceprint);
         PumpUntil([frame] {
-            return frame->m_dlgProgress == nullptr && frame->m_canvasPanel->m_contentKind == 2;
+            return frame->m_dlgProgress == nullptr && frame->m_canvasPanel->m_contentKind == myCanvasPanel::kContentVoiceprint;
         });
         state.PauseTiming();
         wxCommandEvent stop;

@@ -1,0 +1,14 @@
+#ifndef KOEVRA_ANALYSIS_HUGE_PAGES_H
+#define KOEVRA_ANALYSIS_HUGE_PAGES_H
+
+#include <cstddef>
+
+// Asks the system to back a large buffer with huge pages where it can. A
+// voiceprint run writes tens of megabytes of matrices that were just
+// allocated, and the first write to each ordinary 4 KiB page costs a page
+// fault, which on a virtual machine takes microseconds: thousands of them
+// cost more than the arithmetic. With 2 MiB pages there are 512 times fewer.
+// Advice only: where the system offers no huge pages nothing changes.
+void adviseHugePages(void* buffer, std::size_t bytes);
+
+#endif
