@@ -59,6 +59,23 @@ Extremes extremes(const double* v, int count)
     return e;
 }
 
+// Whether the largest of v[0 ... count) exceeds the smallest by at least
+// range. Block by block, stopping at the first block that settles it: in a
+// frame of speech that is one of the first.
+bool spansAtLeast(const double* v, int count, double range)
+{
+    constexpr int kBlock = 64;
+    Extremes seen{v[0], v[0]};
+    for (int start = 0; start < count; start += kBlock) {
+        const Extremes block = extremes(v + start, std::min(kBlock, count - start));
+        seen.lo = std::min(seen.lo, block.lo);
+        seen.hi = std::max(seen.hi, block.hi);
+        if (seen.hi - seen.lo >= range)
+            return true;
+    }
+    return false;
+}
+
 // Every bin keeps its phase; its magnitude becomes sqrt(P / (thr + P)), which
 // is re / sqrt(thr + P) along the real axis and im / sqrt(thr + P) along the
 // imaginary one. A bin whose power is at most 1e-16 counts as having phase 0,
@@ -187,8 +204,7 @@ void restoreFromSpectrum(const double* src, double* re, double* im, const double
     std::fill(out, out + h + 1, 0.0);
     if (!supportedGeometry(N, n))
         return;
-    const Extremes samples = extremes(src, N);
-    if (samples.hi - samples.lo < 5.0) {
+    if (!spansAtLeast(src, N, 5.0)) {
         std::fill(out, out + h, -1.0);
         return;
     }
