@@ -51,46 +51,24 @@ double smallestPositiveQ(const double* restPower, int count, const LevelScale& s
     return smallest;
 }
 
-LevelScale scan(const double* stdPower, const double* restPower, int count)
+// The scale of the conversion from the extremes of the whole arrays; the
+// restored values themselves are read only in the rare case
+// smallestPositiveQ is for.
+LevelScale scaleOf(const PowerExtremes& x, const double* restPower, int count)
 {
-    const Pair zero = {0.0, 0.0}, none = {kNoValue, kNoValue};
-    Pair stdMax = zero, restMax = zero, stdMin = none, restMin = none;
-    int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        const Pair v = loadPair(stdPower + i), r = loadPair(restPower + i);
-        stdMax = maxPair(stdMax, v);
-        stdMin = minPair(stdMin, v > zero ? v : none);
-        restMax = maxPair(restMax, r);
-        restMin = minPair(restMin, r > zero ? r : none);
-    }
     LevelScale s;
-    s.M = std::max(stdMax[0], stdMax[1]);
-    s.G = std::max(restMax[0], restMax[1]);
-    double smallestStd = std::min(stdMin[0], stdMin[1]);
-    double smallestRest = std::min(restMin[0], restMin[1]);
-    for (; i < count; ++i) {
-        const double v = stdPower[i], r = restPower[i];
-        s.M = std::max(s.M, v);
-        if (v > 0 && v < smallestStd)
-            smallestStd = v;
-        s.G = std::max(s.G, r);
-        if (r > 0 && r < smallestRest)
-            smallestRest = r;
-    }
-    if (s.M <= 0)
-        s.M = 1;
-    if (s.G <= 0)
-        s.G = 1;
+    s.M = x.stdMax > 0 ? x.stdMax : 1;
+    s.G = x.restMax > 0 ? x.restMax : 1;
     s.L = lnOf(s.M);
     // The level of the smallest positive value, as the levels below give it.
-    if (smallestStd < kNoValue)
-        s.stdFloorDb = std::min(kDbPerNeper * (lnOf(smallestStd) - s.L), 0.0);
+    if (x.stdMinPositive < kNoValue)
+        s.stdFloorDb = std::min(kDbPerNeper * (lnOf(x.stdMinPositive) - s.L), 0.0);
     s.restScale = s.L / s.G;
     // With M <= 1 no restored value stays positive: nothing is exponentiated,
     // the normaliser falls back to 1 and every restored level is 0 dB.
-    if (smallestRest < kNoValue && s.L > 0) {
+    if (x.restMinPositive < kNoValue && s.L > 0) {
         s.qmax = scaledRest(s.G, s);
-        double qmin = scaledRest(smallestRest, s);
+        double qmin = scaledRest(x.restMinPositive, s);
         if (!(qmin > 0))
             qmin = smallestPositiveQ(restPower, count, s);
         if (qmin < kNoValue)
@@ -216,11 +194,41 @@ bool present(const double* a, const double* b, const double* c, const double* d)
 
 } // namespace
 
+PowerExtremes powerExtremes(const double* stdPower, const double* restPower, int count)
+{
+    const Pair zero = {0.0, 0.0}, none = {kNoValue, kNoValue};
+    Pair stdMax = zero, restMax = zero, stdMin = none, restMin = none;
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const Pair v = loadPair(stdPower + i), r = loadPair(restPower + i);
+        stdMax = maxPair(stdMax, v);
+        stdMin = minPair(stdMin, v > zero ? v : none);
+        restMax = maxPair(restMax, r);
+        restMin = minPair(restMin, r > zero ? r : none);
+    }
+    PowerExtremes x;
+    x.stdMax = std::max(stdMax[0], stdMax[1]);
+    x.restMax = std::max(restMax[0], restMax[1]);
+    x.stdMinPositive = std::min(stdMin[0], stdMin[1]);
+    x.restMinPositive = std::min(restMin[0], restMin[1]);
+    for (; i < count; ++i)
+        x = merged(x, PowerExtremes{std::max(stdPower[i], 0.0), stdPower[i] > 0 ? stdPower[i] : kNoValue,
+                                    std::max(restPower[i], 0.0), restPower[i] > 0 ? restPower[i] : kNoValue});
+    return x;
+}
+
+PowerExtremes merged(const PowerExtremes& a, const PowerExtremes& b)
+{
+    return {std::max(a.stdMax, b.stdMax), std::min(a.stdMinPositive, b.stdMinPositive),
+            std::max(a.restMax, b.restMax), std::min(a.restMinPositive, b.restMinPositive)};
+}
+
 void toDecibelPair(double* stdPower, double* stdDb, double* restPower, double* restDb, int count)
 {
     if (!present(stdPower, stdDb, restPower, restDb) || count <= 0)
         return;
-    convert(scan(stdPower, restPower, count), stdPower, stdDb, restPower, restDb,
+    const PowerExtremes whole = powerExtremes(stdPower, restPower, count);
+    convert(scaleOf(whole, restPower, count), stdPower, stdDb, restPower, restDb,
             static_cast<std::size_t>(count));
 }
 
@@ -234,7 +242,6 @@ void alignRestoredLevels(const double* stdDb, double* restDb, int rows, int cols
     }
 }
 
-// Row by row, so each row is aligned while its levels are still in the cache.
 void toAlignedDecibels(const double* stdPower, double* stdDb, const double* restPower,
                        double* restDb, int rows, int cols)
 {
@@ -242,7 +249,19 @@ void toAlignedDecibels(const double* stdPower, double* stdDb, const double* rest
     if (!present(stdPower, stdDb, restPower, restDb) || rows <= 0 || cols <= 0 ||
         count > std::numeric_limits<int>::max())
         return;
-    const LevelScale s = scan(stdPower, restPower, static_cast<int>(count));
+    toAlignedDecibels(stdPower, stdDb, restPower, restDb, rows, cols,
+                      powerExtremes(stdPower, restPower, static_cast<int>(count)));
+}
+
+// Row by row, so each row is aligned while its levels are still in the cache.
+void toAlignedDecibels(const double* stdPower, double* stdDb, const double* restPower,
+                       double* restDb, int rows, int cols, const PowerExtremes& whole)
+{
+    const long long count = static_cast<long long>(rows) * cols;
+    if (!present(stdPower, stdDb, restPower, restDb) || rows <= 0 || cols <= 0 ||
+        count > std::numeric_limits<int>::max())
+        return;
+    const LevelScale s = scaleOf(whole, restPower, static_cast<int>(count));
     for (int f = 0; f < rows; ++f) {
         const std::size_t start = static_cast<std::size_t>(f) * cols;
         levels(s, stdPower, stdDb, restPower, restDb, start, start + cols);

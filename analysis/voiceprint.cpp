@@ -52,6 +52,9 @@ void analyzeFirstFrame(CWorkMemory& w, double sensitivity)
     std::copy(w.m_power.get(), w.m_power.get() + half, stdRow);
     std::copy(w.m_restored.get(), w.m_restored.get() + half, restRow);
     toDecibelPair(stdRow, w.m_firstStdDb.get(), restRow, w.m_firstRestDb.get(), half);
+    // The row now holds normalised values, not what a run stores.
+    if (!w.m_rowExtremes.empty())
+        w.m_rowExtremes[0].known = false;
 }
 
 void computeVoiceprintFrame(CWorkMemory& w, int i, double sensitivity)
@@ -61,12 +64,29 @@ void computeVoiceprintFrame(CWorkMemory& w, int i, double sensitivity)
     const int half = w.m_frameLen / 2;
     analyseFrame(w, i, sensitivity);
     w.m_power[0] = 0;
-    std::copy(w.m_power.get(), w.m_power.get() + half, row(w.m_stdPower, i, half));
-    std::copy(w.m_restored.get(), w.m_restored.get() + half, row(w.m_restPower, i, half));
+    double* const stdRow = row(w.m_stdPower, i, half);
+    double* const restRow = row(w.m_restPower, i, half);
+    std::copy(w.m_power.get(), w.m_power.get() + half, stdRow);
+    std::copy(w.m_restored.get(), w.m_restored.get() + half, restRow);
+    // Noted while the rows are still in the cache.
+    if (static_cast<std::size_t>(i) < w.m_rowExtremes.size())
+        w.m_rowExtremes[i] = {powerExtremes(stdRow, restRow, half), true};
 }
 
 void finishVoiceprint(CWorkMemory& w)
 {
-    toAlignedDecibels(w.m_stdPower.get(), w.m_stdDb.get(), w.m_restPower.get(), w.m_restDb.get(),
-                      w.m_frameCount, w.m_frameLen / 2);
+    const int rows = w.m_frameCount, cols = w.m_frameLen / 2;
+    const bool allKnown = rows > 0 && w.m_rowExtremes.size() == static_cast<std::size_t>(rows) &&
+                          std::all_of(w.m_rowExtremes.begin(), w.m_rowExtremes.end(),
+                                      [](const CWorkMemory::RowExtremes& r) { return r.known; });
+    if (!allKnown) {
+        toAlignedDecibels(w.m_stdPower.get(), w.m_stdDb.get(), w.m_restPower.get(), w.m_restDb.get(),
+                          rows, cols);
+        return;
+    }
+    PowerExtremes whole;
+    for (const CWorkMemory::RowExtremes& r : w.m_rowExtremes)
+        whole = merged(whole, r.extremes);
+    toAlignedDecibels(w.m_stdPower.get(), w.m_stdDb.get(), w.m_restPower.get(), w.m_restDb.get(), rows,
+                      cols, whole);
 }

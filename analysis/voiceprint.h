@@ -17,13 +17,16 @@ class CWorkMemory;
 void analyzeFirstFrame(CWorkMemory& w, double sensitivity);
 
 // Frame i of a run: Hamming-windowed power spectrum into row i of m_stdPower,
-// restored power spectrum into row i of m_restPower, bin 0 of both set to 0.
-// An index outside the frames does nothing.
+// restored power spectrum into row i of m_restPower, bin 0 of both set to 0,
+// and the extremes of both rows noted in m_rowExtremes[i]. An index outside
+// the frames does nothing.
 void computeVoiceprintFrame(CWorkMemory& w, int i, double sensitivity);
 
 // After every frame: both whole matrices to dB (m_stdDb, m_restDb), then each
 // restored row aligned with its standard row. The power matrices keep the
-// powers of the run.
+// powers of the run. The extremes the conversion needs come from those
+// computeVoiceprintFrame noted for each row (m_rowExtremes); when a row has
+// none, from a pass over the matrices.
 void finishVoiceprint(CWorkMemory& w);
 
 #endif

@@ -72,6 +72,11 @@ bool CWorkMemory::AllocBuffers()
     const long long frames = m_frameCount;
     const long long frameLen = m_frameLen;
     const long long matrix = frames * (frameLen / 2);
+    try {
+        m_rowExtremes.assign(static_cast<std::size_t>(std::max(frames, 0LL)), RowExtremes{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return allocate(m_harmonicPower, frames) && allocate(m_framePower, frames) &&
            allocate(m_pitchLevel, frames) && allocate(m_pitchHz, frames) &&
            allocate(m_span, m_spanLen) && allocate(m_re, frameLen) && allocate(m_im, frameLen) &&
@@ -89,6 +94,7 @@ void CWorkMemory::FreeBuffers()
           &m_power, &m_phase, &m_restored, &m_stdPower, &m_firstStdDb, &m_restPower, &m_firstRestDb,
           &m_stdDb, &m_restDb})
         buffer->reset();
+    m_rowExtremes = {};
 }
 
 void CWorkMemory::LoadFrame(int i)

@@ -1,7 +1,10 @@
 #ifndef KOEVRA_ANALYSIS_WORK_MEMORY_H
 #define KOEVRA_ANALYSIS_WORK_MEMORY_H
 
+#include "levels.h"
+
 #include <memory>
+#include <vector>
 
 class CWavPara;
 
@@ -38,6 +41,16 @@ public:
     std::unique_ptr<double[]> m_firstRestDb;
     std::unique_ptr<double[]> m_stdDb;
     std::unique_ptr<double[]> m_restDb;
+    // The extremes of each row of m_stdPower and m_restPower as the frame
+    // analysis of a run stored it, so that the level conversion need not read
+    // the whole matrices once more to find them. A row written any other way
+    // has no known entry.
+    struct RowExtremes
+    {
+        PowerExtremes extremes;
+        bool known = false;
+    };
+    std::vector<RowExtremes> m_rowExtremes;
     int m_frameLen;
     int m_sampleCount;
     int m_spanLen;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +108,35 @@ TEST_F(VoiceprintTest, WholeRunMatchesThePlainFormulation)
     expectPowersClose(actual.restPower, expected.restPower, half, "restored power");
     expectLevelsClose(actual.stdDb, expected.stdDb, half, "standard level");
     expectLevelsClose(actual.restDb, expected.restDb, half, "restored level");
+}
+
+// The levels after a run come from the extremes noted row by row; they must
+// be those of a pass over the whole matrices, also when a row was written
+// otherwise afterwards (the first-frame analysis normalises row 0 in place).
+TEST_F(VoiceprintTest, NotedRowExtremesGiveTheLevelsOfAWholePass)
+{
+    load(koevra_test::SpeechLike(30000, kRate, 5));
+    const std::size_t count = static_cast<std::size_t>(work.m_frameCount) * (work.m_frameLen / 2);
+    const auto levelsFromAWholePass = [&] {
+        for (CWorkMemory::RowExtremes& row : work.m_rowExtremes)
+            row.known = false;
+        finishVoiceprint(work);
+        return std::make_pair(copyOf(work.m_stdDb, count), copyOf(work.m_restDb, count));
+    };
+
+    const RunMatrices run = engineRun(work, 0.001);
+    const auto whole = levelsFromAWholePass();
+    EXPECT_EQ(run.stdDb, whole.first);
+    EXPECT_EQ(run.restDb, whole.second);
+
+    engineRun(work, 0.001);
+    analyzeFirstFrame(work, 0.001);
+    finishVoiceprint(work);
+    const Matrix stdDb = copyOf(work.m_stdDb, count), restDb = copyOf(work.m_restDb, count);
+    const auto afterFirstFrame = levelsFromAWholePass();
+    EXPECT_EQ(stdDb, afterFirstFrame.first);
+    EXPECT_EQ(restDb, afterFirstFrame.second);
+    EXPECT_NE(stdDb, run.stdDb) << "the first-frame analysis changed nothing to test with";
 }
 
 TEST_F(VoiceprintTest, StoredRowsHaveNoBinZero)
