@@ -1,7 +1,11 @@
 #include "fft_plan.h"
 
+#include "angles.h"
+#include "split_spectrum.h"
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <mutex>
 #include <new>
@@ -70,23 +74,31 @@ std::recursive_mutex& plannerMutex()
 // so the first analysis of a sound does not wait for it.
 constexpr unsigned kPlanFlags = FFTW_ESTIMATE;
 
+// The n real samples x[m] as the n/2 complex points x[2m] + i x[2m+1]: the
+// layout of an fftw_complex array.
+fftw_complex* asComplex(double* x) { return reinterpret_cast<fftw_complex*>(x); }
+
 } // namespace
 
-FftPlan::FftPlan(int n) : m_n(n)
+FftPlan::FftPlan(int n) : m_n(n), m_cos(n / 4 + 1), m_sin(n / 4 + 1)
 {
     Workspace w;
     if (!w.reserve(static_cast<std::size_t>(n)))
         return;
     fftw_complex* const z = w.complex.get();
     m_complex = fftw_plan_dft_1d(n, z, z, FFTW_FORWARD, kPlanFlags);
-    m_realForward = fftw_plan_dft_r2c_1d(n, w.real.get(), z, kPlanFlags);
+    m_half = fftw_plan_dft_1d(n / 2, asComplex(w.real.get()), z, FFTW_FORWARD, kPlanFlags);
     m_realInverse = fftw_plan_dft_c2r_1d(n, z, w.real.get(), kPlanFlags);
+    for (int k = 0; k <= n / 4; ++k) {
+        m_cos[k] = std::cos(kTwoPi * k / n);
+        m_sin[k] = std::sin(kTwoPi * k / n);
+    }
 }
 
 FftPlan::~FftPlan()
 {
     const std::lock_guard<std::recursive_mutex> lock(plannerMutex());
-    for (fftw_plan plan : {m_complex, m_realForward, m_realInverse}) {
+    for (fftw_plan plan : {m_complex, m_half, m_realInverse}) {
         if (plan != nullptr)
             fftw_destroy_plan(plan);
     }
@@ -94,7 +106,7 @@ FftPlan::~FftPlan()
 
 bool FftPlan::planned() const
 {
-    return m_complex != nullptr && m_realForward != nullptr && m_realInverse != nullptr;
+    return m_complex != nullptr && m_half != nullptr && m_realInverse != nullptr;
 }
 
 const FftPlan* FftPlan::forLength(int n)
@@ -141,7 +153,7 @@ bool FftPlan::transform(double* re, double* im, bool inverse) const
     return true;
 }
 
-const fftw_complex* FftPlan::realSpectrum(const double* x, const double* window) const
+const fftw_complex* FftPlan::halfSpectrum(const double* x, const double* window) const
 {
     Workspace* const w = workspaceFor(m_n);
     if (w == nullptr)
@@ -154,20 +166,46 @@ const fftw_complex* FftPlan::realSpectrum(const double* x, const double* window)
         std::copy(x, x + m_n, in);
     }
     fftw_complex* const z = w->complex.get();
-    fftw_execute_dft_r2c(m_realForward, in, z);
+    fftw_execute_dft(m_half, asComplex(in), z);
     return z;
 }
 
 bool FftPlan::realForward(const double* x, const double* window, double scale, double* re,
                           double* im) const
 {
-    const fftw_complex* const z = realSpectrum(x, window);
+    const fftw_complex* const z = halfSpectrum(x, window);
     if (z == nullptr)
         return false;
-    for (int k = 0; k <= m_n / 2; ++k) {
-        re[k] = z[k][0] * scale;
-        im[k] = z[k][1] * scale;
-    }
+    // The split gives 2 X.
+    const double s = scale / 2;
+    splitSpectrum(
+        reinterpret_cast<const double*>(z), m_n, m_cos.data(), m_sin.data(),
+        [&](int k, double r, double i) {
+            re[k] = r * s;
+            im[k] = i * s;
+        },
+        [&](int k, Pair r, Pair i) {
+            storePair(re + k, r * s);
+            storePair(im + k, i * s);
+        });
+    return true;
+}
+
+bool FftPlan::addRealPower(const double* x, const double* window, double scale,
+                           double* power) const
+{
+    const fftw_complex* const z = halfSpectrum(x, window);
+    if (z == nullptr)
+        return false;
+    // The split gives 2 X, so 4 |X|^2.
+    const double s = scale / 4;
+    splitSpectrum(
+        reinterpret_cast<const double*>(z), m_n, m_cos.data(), m_sin.data(),
+        [&](int k, double r, double i) {
+            if (k > 0)
+                power[k] += s * (r * r + i * i);
+        },
+        [&](int k, Pair r, Pair i) { storePair(power + k, loadPair(power + k) + s * (r * r + i * i)); });
     return true;
 }
 

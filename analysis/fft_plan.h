@@ -4,6 +4,7 @@
 #include <fftw3.h>
 
 #include <memory>
+#include <vector>
 
 // The transforms of one length n (a power of two, at least 4), planned once
 // by FFTW and then only executed, so any number of threads may transform with
@@ -34,11 +35,9 @@ public:
     bool realForward(const double* x, const double* window, double scale, double* re,
                      double* im) const;
 
-    // The same transform unscaled, left where it was made: z[k] for
-    // k = 0 ... n/2 in the calling thread's workspace, valid until the
-    // thread's next transform; null when there is no workspace. For callers
-    // that only read the spectrum once, so copying it out would be waste.
-    const fftw_complex* realSpectrum(const double* x, const double* window) const;
+    // Adds scale * |X[k]|^2 of the same transform X, unscaled, to power[k] for
+    // k = 1 ... n/2; power[0] is left as it is.
+    bool addRealPower(const double* x, const double* window, double scale, double* power) const;
 
     // Inverse of a conjugate-symmetric spectrum given by re[k], im[k],
     // k = 0 ... n/2 (im[0] and im[n/2] taken as 0): n real samples into x.
@@ -51,10 +50,21 @@ public:
 private:
     explicit FftPlan(int n);
     bool planned() const;
+    // The transform of the n/2 complex points (x[2m] + i x[2m+1]) * window,
+    // in the calling thread's workspace until its next transform; null when
+    // there is no workspace.
+    const fftw_complex* halfSpectrum(const double* x, const double* window) const;
 
     int m_n;
     fftw_plan m_complex = nullptr;
-    fftw_plan m_realForward = nullptr;
+    // The complex transform of n/2 points that a real-input forward
+    // transform runs on, and cos, sin of 2 pi k / n for k = 0 ... n/4, with
+    // which its result is split into the real signal's spectrum
+    // (split_spectrum.h). FFTW's own real-input plan, estimated, takes twice
+    // as long for 4096 points; a measured one is as fast, but measuring
+    // costs half a second at the first use.
+    fftw_plan m_half = nullptr;
+    std::vector<double> m_cos, m_sin;
     fftw_plan m_realInverse = nullptr;
 };
 

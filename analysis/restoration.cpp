@@ -162,13 +162,8 @@ bool addBandPower(const double* band, int N, double weight, double* out)
 {
     const FftPlan* const plan = FftPlan::forLength(N);
     const double* const w = hammingWeights(N);
-    const fftw_complex* const z = plan != nullptr && w != nullptr ? plan->realSpectrum(band, w) : nullptr;
-    if (z == nullptr)
-        return false;
-    const double scale = 1.0 / (static_cast<double>(N) * N);
-    for (int k = 1; k <= N / 2; ++k)
-        out[k] += weight * ((z[k][0] * z[k][0] + z[k][1] * z[k][1]) * scale);
-    return true;
+    return plan != nullptr && w != nullptr &&
+           plan->addRealPower(band, w, weight / (static_cast<double>(N) * N), out);
 }
 
 // Adds the power spectra of bands first and second (second < 0: none) of the
