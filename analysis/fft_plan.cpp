@@ -153,27 +153,45 @@ bool FftPlan::transform(double* re, double* im, bool inverse) const
     return true;
 }
 
-const fftw_complex* FftPlan::halfSpectrum(const double* x, const double* window) const
+double* FftPlan::realInput() const
+{
+    Workspace* const w = workspaceFor(m_n);
+    return w != nullptr ? w->real.get() : nullptr;
+}
+
+const fftw_complex* FftPlan::halfSpectrum() const
 {
     Workspace* const w = workspaceFor(m_n);
     if (w == nullptr)
         return nullptr;
-    double* const in = w->real.get();
-    if (window != nullptr) {
-        for (int m = 0; m < m_n; ++m)
-            in[m] = window[m] * x[m];
-    } else {
-        std::copy(x, x + m_n, in);
-    }
     fftw_complex* const z = w->complex.get();
-    fftw_execute_dft(m_half, asComplex(in), z);
+    fftw_execute_dft(m_half, asComplex(w->real.get()), z);
     return z;
 }
+
+namespace {
+
+// x[m] * window[m] (window null: all ones) into in[0 ... n).
+void windowed(const double* x, const double* window, int n, double* in)
+{
+    if (window != nullptr) {
+        for (int m = 0; m < n; ++m)
+            in[m] = window[m] * x[m];
+    } else {
+        std::copy(x, x + n, in);
+    }
+}
+
+} // namespace
 
 bool FftPlan::realForward(const double* x, const double* window, double scale, double* re,
                           double* im) const
 {
-    const fftw_complex* const z = halfSpectrum(x, window);
+    double* const in = realInput();
+    if (in == nullptr)
+        return false;
+    windowed(x, window, m_n, in);
+    const fftw_complex* const z = halfSpectrum();
     if (z == nullptr)
         return false;
     // The split gives 2 X.
@@ -194,7 +212,16 @@ bool FftPlan::realForward(const double* x, const double* window, double scale, d
 bool FftPlan::addRealPower(const double* x, const double* window, double scale,
                            double* power) const
 {
-    const fftw_complex* const z = halfSpectrum(x, window);
+    double* const in = realInput();
+    if (in == nullptr)
+        return false;
+    windowed(x, window, m_n, in);
+    return addInputPower(scale, power);
+}
+
+bool FftPlan::addInputPower(double scale, double* power) const
+{
+    const fftw_complex* const z = halfSpectrum();
     if (z == nullptr)
         return false;
     // The split gives 2 X, so 4 |X|^2.
@@ -205,7 +232,9 @@ bool FftPlan::addRealPower(const double* x, const double* window, double scale,
             if (k > 0)
                 power[k] += s * (r * r + i * i);
         },
-        [&](int k, Pair r, Pair i) { storePair(power + k, loadPair(power + k) + s * (r * r + i * i)); });
+        [&](int k, Pair r, Pair i) {
+            storePair(power + k, loadPair(power + k) + s * (r * r + i * i));
+        });
     return true;
 }
 

@@ -39,6 +39,14 @@ public:
     // k = 1 ... n/2; power[0] is left as it is.
     bool addRealPower(const double* x, const double* window, double scale, double* power) const;
 
+    // The calling thread's input of real-input transforms: n values, aligned
+    // for FFTW's kernels; null when there is no workspace. A caller that makes
+    // its signal value by value writes it here and saves a copy.
+    double* realInput() const;
+
+    // addRealPower of the n values in realInput().
+    bool addInputPower(double scale, double* power) const;
+
     // Inverse of a conjugate-symmetric spectrum given by re[k], im[k],
     // k = 0 ... n/2 (im[0] and im[n/2] taken as 0): n real samples into x.
     bool realInverse(const double* re, const double* im, double* x) const;
@@ -50,10 +58,10 @@ public:
 private:
     explicit FftPlan(int n);
     bool planned() const;
-    // The transform of the n/2 complex points (x[2m] + i x[2m+1]) * window,
-    // in the calling thread's workspace until its next transform; null when
-    // there is no workspace.
-    const fftw_complex* halfSpectrum(const double* x, const double* window) const;
+    // The transform of the n/2 complex points x[2m] + i x[2m+1] of the n
+    // values in realInput(), in the calling thread's workspace until its next
+    // transform; null when there is no workspace.
+    const fftw_complex* halfSpectrum() const;
 
     int m_n;
     fftw_plan m_complex = nullptr;

@@ -136,20 +136,20 @@ void subbandSignal(const double* r, int N, int n, int m, Store store)
     }
 }
 
-// Bands 0 and 1 of the 4-point transform, the engine's own pair, in closed
-// form: S0 = (r0 + r1 + r2 + r3) / 4 and S1 = (r0 - r2) / 4, summed in the
-// order the transform adds. store(l, s0, s1) receives them.
-template <class Store>
-void lowSubbandPair(const double* r, int N, Store store)
+// Bands 0 and 1 of the 4-point transform, the engine's own pair, have a
+// closed form: S0 = (r0 + r1 + r2 + r3) / 4 and S1 = (r0 - r2) / 4, summed in
+// the order the transform adds. band(r0, r1, r2, r3) gives one of them;
+// into[l] receives window[l] times its value at position l, where positions
+// past the end repeat the last sample.
+template <class Band>
+void windowedLowBand(const double* r, int N, const double* window, double* into, Band band)
 {
     const int tail = std::max(N - 3, 0);
     for (int l = 0; l < tail; ++l)
-        store(l, ((r[l] + r[l + 2]) + (r[l + 1] + r[l + 3])) * 0.25, (r[l] - r[l + 2]) * 0.25);
-    for (int l = tail; l < N; ++l) {
-        const double r0 = r[l], r1 = r[clampIndex(l + 1, N)];
-        const double r2 = r[clampIndex(l + 2, N)], r3 = r[clampIndex(l + 3, N)];
-        store(l, ((r0 + r2) + (r1 + r3)) * 0.25, (r0 - r2) * 0.25);
-    }
+        into[l] = window[l] * band(r[l], r[l + 1], r[l + 2], r[l + 3]);
+    for (int l = tail; l < N; ++l)
+        into[l] = window[l] * band(r[l], r[clampIndex(l + 1, N)], r[clampIndex(l + 2, N)],
+                                   r[clampIndex(l + 3, N)]);
 }
 
 double bandWeight(int m) { return m == 0 ? 0.5 : 1.0; }
@@ -166,6 +166,27 @@ bool addBandPower(const double* band, int N, double weight, double* out)
            plan->addRealPower(band, w, weight / (static_cast<double>(N) * N), out);
 }
 
+// Adds the power spectra of bands 0 and 1 of the 4-point transform of r to
+// out[1 ... N/2]. Each band signal is made straight in the transform's input,
+// windowed, without a work array in between.
+bool addLowBandPowers(const double* r, int N, double* out)
+{
+    const FftPlan* const plan = FftPlan::forLength(N);
+    const double* const w = hammingWeights(N);
+    double* const in = plan != nullptr ? plan->realInput() : nullptr;
+    if (in == nullptr || w == nullptr)
+        return false;
+    const double scale = 1.0 / (static_cast<double>(N) * N);
+    windowedLowBand(r, N, w, in, [](double r0, double r1, double r2, double r3) {
+        return ((r0 + r2) + (r1 + r3)) * 0.25;
+    });
+    if (!plan->addInputPower(bandWeight(0) * scale, out))
+        return false;
+    windowedLowBand(r, N, w, in,
+                    [](double r0, double, double r2, double) { return (r0 - r2) * 0.25; });
+    return plan->addInputPower(bandWeight(1) * scale, out);
+}
+
 // Adds the power spectra of bands first and second (second < 0: none) of the
 // flattened signal r to out[1 ... N/2]; first and second are the work arrays
 // (N entries each) that hold the band signals meanwhile. Each band signal is
@@ -175,15 +196,12 @@ void addBandPowers(const double* r, int N, int n, int first, int second, double*
                    double* secondBand, double* out)
 {
     if (n == 4 && first == 0 && second == 1) {
-        lowSubbandPair(r, N, [&](int l, double s0, double s1) {
-            firstBand[l] = s0;
-            secondBand[l] = s1;
-        });
-    } else {
-        subbandSignal(r, N, n, first, [&](int l, double v) { firstBand[l] = v; });
-        if (second >= 0)
-            subbandSignal(r, N, n, second, [&](int l, double v) { secondBand[l] = v; });
+        addLowBandPowers(r, N, out);
+        return;
     }
+    subbandSignal(r, N, n, first, [&](int l, double v) { firstBand[l] = v; });
+    if (second >= 0)
+        subbandSignal(r, N, n, second, [&](int l, double v) { secondBand[l] = v; });
     if (addBandPower(firstBand, N, bandWeight(first), out) && second >= 0)
         addBandPower(secondBand, N, bandWeight(second), out);
 }
