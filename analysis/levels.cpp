@@ -2,9 +2,9 @@
 
 #include "pair.h"
 #include "pair_log.h"
+#include "wide_vectors.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -132,21 +132,13 @@ __attribute__((target("avx2"))) void wideLevels(const LevelScale& s, const doubl
 {
     levelsWith<Quad>(s, stdPower, stdDb, restPower, restDb, begin, end);
 }
-
-bool hasWideVectors()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
-
-std::atomic<bool> wideVectorsAllowed{true};
 
 void levels(const LevelScale& s, const double* stdPower, double* stdDb, const double* restPower,
             double* restDb, std::size_t begin, std::size_t end)
 {
 #if defined(__x86_64__)
-    if (wideVectorsAllowed.load(std::memory_order_relaxed) && hasWideVectors()) {
+    if (useWideVectors()) {
         wideLevels(s, stdPower, stdDb, restPower, restDb, begin, end);
         return;
     }
@@ -268,9 +260,4 @@ void toAlignedDecibels(const double* stdPower, double* stdDb, const double* rest
         if (cols >= 2)
             alignRow(stdDb + start, restDb + start, cols);
     }
-}
-
-void allowWideVectors(bool allowed)
-{
-    wideVectorsAllowed.store(allowed, std::memory_order_relaxed);
 }

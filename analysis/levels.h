@@ -49,9 +49,4 @@ PowerExtremes merged(const PowerExtremes& a, const PowerExtremes& b);
 void toAlignedDecibels(const double* stdPower, double* stdDb, const double* restPower,
                        double* restDb, int rows, int cols, const PowerExtremes& whole);
 
-// The conversions use the processor's 256-bit vector unit where it has one
-// (AVX2); allowed = false holds them to two-value vectors, as on a processor
-// without it. The levels are the same either way, bit for bit.
-void allowWideVectors(bool allowed);
-
 #endif

@@ -6,9 +6,14 @@
 #include "pair.h"
 #include "real_fft.h"
 #include "spectral.h"
+#include "wide_vectors.h"
 
 #include <algorithm>
 #include <cmath>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -79,34 +84,76 @@ bool spansAtLeast(const double* v, int count, double range)
 // Every bin keeps its phase; its magnitude becomes sqrt(P / (thr + P)), which
 // is re / sqrt(thr + P) along the real axis and im / sqrt(thr + P) along the
 // imaginary one. A bin whose power is at most 1e-16 counts as having phase 0,
-// and a bin without power (bin 0 always) has no gain. Two bins at a time, with
-// the rare bins of (almost) no power mended one by one afterwards: the square
-// roots and divisions are most of the cost, and the vector unit does two of
-// each at once.
-void flattenMagnitudes(double* re, double* im, const double* power, int h, double thr)
+// and a bin without power (bin 0 always) has no gain.
+//
+// The square roots and divisions are most of the cost, and the processor's
+// divider does them one vector at a time: so bins go a whole vector at a
+// time (scaleBins), as wide as the processor has, the rare bins of (almost)
+// no power mended one by one afterwards. Every width computes
+// re * (1 / sqrt(thr + P)), so every width gives the same bins.
+
+// Scales bins 1 ... while whole Pairs fit below h + 1, giving lanes without
+// power a harmless divisor; returns the first bin left, and whether any bin
+// scaled had (almost) no power.
+int scaleBins(double* re, double* im, const double* power, int h, double thr, bool& anyTiny)
 {
     using Mask = decltype(Pair{} <= Pair{});
     const Pair tiny = {1e-16, 1e-16}, one = {1.0, 1.0};
-    Mask anyTiny = {0, 0};
+    Mask tinyLanes = {0, 0};
     int k = 1;
     for (; k + 2 <= h + 1; k += 2) {
         const Pair p = loadPair(power + k);
         const Mask isTiny = p <= tiny;
-        anyTiny |= isTiny;
-        // Lanes without power get a harmless divisor; they are mended below.
+        tinyLanes |= isTiny;
         const Pair scale = 1.0 / sqrtPair(isTiny ? one : thr + p);
         storePair(re + k, loadPair(re + k) * scale);
         storePair(im + k, loadPair(im + k) * scale);
     }
+    anyTiny = tinyLanes[0] != 0 || tinyLanes[1] != 0;
+    return k;
+}
+
+#if defined(__x86_64__)
+// scaleBins four bins an instruction, for processors with AVX2.
+__attribute__((target("avx2"))) int scaleBinsWide(double* re, double* im, const double* power,
+                                                  int h, double thr, bool& anyTiny)
+{
+    const __m256d tiny = _mm256_set1_pd(1e-16), one = _mm256_set1_pd(1.0);
+    const __m256d threshold = _mm256_set1_pd(thr);
+    __m256d tinyLanes = _mm256_setzero_pd();
+    int k = 1;
+    for (; k + 4 <= h + 1; k += 4) {
+        const __m256d p = _mm256_loadu_pd(power + k);
+        const __m256d isTiny = _mm256_cmp_pd(p, tiny, _CMP_LE_OQ);
+        tinyLanes = _mm256_or_pd(tinyLanes, isTiny);
+        const __m256d divisor = _mm256_blendv_pd(_mm256_add_pd(threshold, p), one, isTiny);
+        const __m256d scale = _mm256_div_pd(one, _mm256_sqrt_pd(divisor));
+        _mm256_storeu_pd(re + k, _mm256_mul_pd(_mm256_loadu_pd(re + k), scale));
+        _mm256_storeu_pd(im + k, _mm256_mul_pd(_mm256_loadu_pd(im + k), scale));
+    }
+    anyTiny = _mm256_movemask_pd(tinyLanes) != 0;
+    return k;
+}
+#endif
+
+void flattenMagnitudes(double* re, double* im, const double* power, int h, double thr)
+{
+    bool anyTiny = false;
+#if defined(__x86_64__)
+    int k = useWideVectors() ? scaleBinsWide(re, im, power, h, thr, anyTiny)
+                             : scaleBins(re, im, power, h, thr, anyTiny);
+#else
+    int k = scaleBins(re, im, power, h, thr, anyTiny);
+#endif
     for (; k <= h; ++k) {
-        anyTiny[0] |= power[k] <= 1e-16;
+        anyTiny = anyTiny || power[k] <= 1e-16;
         const double scale = 1 / std::sqrt(thr + power[k]);
         re[k] *= scale;
         im[k] *= scale;
     }
     re[0] = 0;
     im[0] = 0;
-    if (anyTiny[0] == 0 && anyTiny[1] == 0)
+    if (!anyTiny)
         return;
     for (k = 1; k <= h; ++k) {
         const double p = power[k];

@@ -1,5 +1,6 @@
 #include "levels.h"
 
+#include "narrow_vectors.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
@@ -77,14 +78,6 @@ TEST(ToDecibelPair, RestoredLevelsAreLinearInPower)
     EXPECT_EQ(p.restPower[3], 0.0);
     EXPECT_EQ(p.restPower[4], -1.0);
 }
-
-// Holds the conversions to two-value vectors while it lives, as on a
-// processor without a 256-bit vector unit.
-struct NarrowVectors
-{
-    NarrowVectors() { allowWideVectors(false); }
-    ~NarrowVectors() { allowWideVectors(true); }
-};
 
 TEST(ToDecibelPair, MatchesTheReferenceOnRandomPowers)
 {

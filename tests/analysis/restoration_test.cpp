@@ -1,6 +1,7 @@
 #include "restoration.h"
 
 #include "frame_spectrum.h"
+#include "narrow_vectors.h"
 #include "reference.h"
 #include "signals.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -202,6 +204,40 @@ TEST(Restoration, BinOfAtMostTinyPowerCountsAsPhaseZero)
         difference = std::max(difference, std::abs(tiny[k] - otherPhase[k]));
     }
     EXPECT_GT(difference, 1e-6);
+}
+
+TEST(Restoration, NarrowAndWideVectorsGiveTheSameBins)
+{
+    // Frames whose bins all have power, and frames where bins of no or tiny
+    // power fall on every lane of a vector, at lengths whose bins fill whole
+    // wide vectors and leave none over for the loops' tails.
+    const std::vector<double> speech = koevra_test::SpeechLike(40000, 44100, 6);
+    std::vector<std::vector<double>> frames = {frameOf(speech, 1000, kN),
+                                               frameOf(speech, 20000, kN),
+                                               frameOf(speech, 3000, 8),
+                                               frameOf(speech, 3000, 16)};
+    for (int N : {kN, 256}) {
+        std::vector<double> sparse(N, 0.0);
+        for (int i = 0; i < N; i += 64)
+            sparse[i] = 40.0 * ((i / 64) % 3 - 1) + 7;
+        frames.push_back(sparse);
+    }
+    for (const std::vector<double>& frame : frames) {
+        const int N = static_cast<int>(frame.size());
+        for (double x : {0.001, 0.0}) {
+            std::vector<double> re(N), im(N), wide(N), narrow(N);
+            restoreWidebandPhase(frame.data(), re.data(), im.data(), N, 4, 1, 0, wide.data(), x);
+            {
+                const NarrowVectors hold;
+                restoreWidebandPhase(frame.data(), re.data(), im.data(), N, 4, 1, 0, narrow.data(),
+                                     x);
+            }
+            for (int k = 0; k < N; ++k)
+                ASSERT_EQ(std::memcmp(&wide[k], &narrow[k], sizeof(double)), 0)
+                    << "N " << N << " x " << x << " bin " << k << ": " << wide[k] << " vs "
+                    << narrow[k];
+        }
+    }
 }
 
 TEST(FrameSpectrum, MatchesTheStandardAnalysis)

@@ -1,0 +1,29 @@
+#include "wide_vectors.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> wideVectorsAllowed{true};
+
+bool hasWideVectors()
+{
+#if defined(__x86_64__)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+bool useWideVectors()
+{
+    return wideVectorsAllowed.load(std::memory_order_relaxed) && hasWideVectors();
+}
+
+void allowWideVectors(bool allowed)
+{
+    wideVectorsAllowed.store(allowed, std::memory_order_relaxed);
+}
