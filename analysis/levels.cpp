@@ -179,6 +179,42 @@ void alignRow(const double* stdRow, double* restRow, int cols)
         restRow[j] = std::min(restRow[j] - shift, 0.0);
 }
 
+// powerExtremes a vector at a time; the largest and smallest of a set of
+// values do not depend on the order they are compared in.
+template <class V>
+[[gnu::always_inline]] inline PowerExtremes extremesWith(const double* stdPower,
+                                                         const double* restPower, int count)
+{
+    const V zero = {}, none = splat<V>(kNoValue);
+    V stdMax = zero, restMax = zero, stdMin = none, restMin = none;
+    int i = 0;
+    for (; i + kLanes<V> <= count; i += kLanes<V>) {
+        const V v = loadVector<V>(stdPower + i), r = loadVector<V>(restPower + i);
+        stdMax = stdMax < v ? v : stdMax;
+        restMax = restMax < r ? r : restMax;
+        const V vPositive = v > zero ? v : none, rPositive = r > zero ? r : none;
+        stdMin = vPositive < stdMin ? vPositive : stdMin;
+        restMin = rPositive < restMin ? rPositive : restMin;
+    }
+    PowerExtremes x;
+    for (int lane = 0; lane < kLanes<V>; ++lane)
+        x = merged(x, PowerExtremes{stdMax[lane], stdMin[lane], restMax[lane], restMin[lane]});
+    for (; i < count; ++i) {
+        const double v = stdPower[i], r = restPower[i];
+        x = merged(x, PowerExtremes{std::max(v, 0.0), v > 0 ? v : kNoValue, std::max(r, 0.0),
+                                    r > 0 ? r : kNoValue});
+    }
+    return x;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) PowerExtremes wideExtremes(const double* stdPower,
+                                                           const double* restPower, int count)
+{
+    return extremesWith<Quad>(stdPower, restPower, count);
+}
+#endif
+
 bool present(const double* a, const double* b, const double* c, const double* d)
 {
     return a != nullptr && b != nullptr && c != nullptr && d != nullptr;
@@ -188,25 +224,11 @@ bool present(const double* a, const double* b, const double* c, const double* d)
 
 PowerExtremes powerExtremes(const double* stdPower, const double* restPower, int count)
 {
-    const Pair zero = {0.0, 0.0}, none = {kNoValue, kNoValue};
-    Pair stdMax = zero, restMax = zero, stdMin = none, restMin = none;
-    int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        const Pair v = loadPair(stdPower + i), r = loadPair(restPower + i);
-        stdMax = maxPair(stdMax, v);
-        stdMin = minPair(stdMin, v > zero ? v : none);
-        restMax = maxPair(restMax, r);
-        restMin = minPair(restMin, r > zero ? r : none);
-    }
-    PowerExtremes x;
-    x.stdMax = std::max(stdMax[0], stdMax[1]);
-    x.restMax = std::max(restMax[0], restMax[1]);
-    x.stdMinPositive = std::min(stdMin[0], stdMin[1]);
-    x.restMinPositive = std::min(restMin[0], restMin[1]);
-    for (; i < count; ++i)
-        x = merged(x, PowerExtremes{std::max(stdPower[i], 0.0), stdPower[i] > 0 ? stdPower[i] : kNoValue,
-                                    std::max(restPower[i], 0.0), restPower[i] > 0 ? restPower[i] : kNoValue});
-    return x;
+#if defined(__x86_64__)
+    if (useWideVectors())
+        return wideExtremes(stdPower, restPower, count);
+#endif
+    return extremesWith<Pair>(stdPower, restPower, count);
 }
 
 PowerExtremes merged(const PowerExtremes& a, const PowerExtremes& b)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -132,6 +133,42 @@ TEST(ToAlignedDecibels, NarrowAndWideVectorsGiveTheSameLevels)
         }
         EXPECT_EQ(0, std::memcmp(wideStd.data(), narrowStd.data(), count * sizeof(double))) << cols;
         EXPECT_EQ(0, std::memcmp(wideRest.data(), narrowRest.data(), count * sizeof(double))) << cols;
+    }
+}
+
+// The extremes a plain scan finds, whatever the vector width, wherever the
+// extreme values and the values of no power lie among the lanes.
+TEST(PowerExtremes, EveryWidthFindsThoseOfAPlainScan)
+{
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> exponent(-30, 30);
+    std::uniform_int_distribution<int> kind(0, 4);
+    for (const int count : {1, 2, 3, 4, 5, 7, 8, 9, 67}) {
+        for (int trial = 0; trial < 20; ++trial) {
+            std::vector<double> s(count), r(count);
+            for (int i = 0; i < count; ++i) {
+                s[i] = kind(random) == 0 ? -kind(random) : std::pow(10.0, exponent(random));
+                r[i] = kind(random) == 0 ? 0.0 : std::pow(10.0, exponent(random));
+            }
+            PowerExtremes plain;
+            for (int i = 0; i < count; ++i) {
+                plain.stdMax = std::max(plain.stdMax, s[i]);
+                plain.restMax = std::max(plain.restMax, r[i]);
+                if (s[i] > 0)
+                    plain.stdMinPositive = std::min(plain.stdMinPositive, s[i]);
+                if (r[i] > 0)
+                    plain.restMinPositive = std::min(plain.restMinPositive, r[i]);
+            }
+            for (const bool narrow : {false, true}) {
+                const std::unique_ptr<NarrowVectors> hold(narrow ? new NarrowVectors : nullptr);
+                const PowerExtremes x = powerExtremes(s.data(), r.data(), count);
+                SCOPED_TRACE("count " + std::to_string(count) + (narrow ? ", narrow" : ", wide"));
+                EXPECT_EQ(x.stdMax, plain.stdMax);
+                EXPECT_EQ(x.stdMinPositive, plain.stdMinPositive);
+                EXPECT_EQ(x.restMax, plain.restMax);
+                EXPECT_EQ(x.restMinPositive, plain.restMinPositive);
+            }
+        }
     }
 }
 
