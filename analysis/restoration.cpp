@@ -185,16 +185,66 @@ void subbandSignal(const double* r, int N, int n, int m, Store store)
 
 // Bands 0 and 1 of the 4-point transform, the engine's own pair, have a
 // closed form: S0 = (r0 + r1 + r2 + r3) / 4 and S1 = (r0 - r2) / 4, summed in
-// the order the transform adds. band(r0, r1, r2, r3) gives one of them;
-// into[l] receives window[l] times its value at position l, where positions
-// past the end repeat the last sample.
+// the order the transform adds. Each takes single values or whole vectors.
+struct SumBand
+{
+    template <class V>
+    [[gnu::always_inline]] V operator()(V r0, V r1, V r2, V r3) const
+    {
+        return ((r0 + r2) + (r1 + r3)) * 0.25;
+    }
+};
+
+struct DifferenceBand
+{
+    template <class V>
+    [[gnu::always_inline]] V operator()(V r0, V, V r2, V) const
+    {
+        return (r0 - r2) * 0.25;
+    }
+};
+
+// into[l] = window[l] * band(r[l], ..., r[l + 3]) for l from 0, a vector at a
+// time, while the vector's values all lie below end; returns the first l left.
+template <class V, class Band>
+[[gnu::always_inline]] inline int windowedBandWith(const double* r, int end, const double* window,
+                                                   double* into, Band band)
+{
+    int l = 0;
+    for (; l + kLanes<V> <= end; l += kLanes<V>) {
+        const V value = band(loadVector<V>(r + l), loadVector<V>(r + l + 1),
+                             loadVector<V>(r + l + 2), loadVector<V>(r + l + 3));
+        storeVector(into + l, loadVector<V>(window + l) * value);
+    }
+    return l;
+}
+
+#if defined(__x86_64__)
+// windowedBandWith four values an instruction, for processors with AVX2.
+template <class Band>
+__attribute__((target("avx2"))) int windowedBandWide(const double* r, int end,
+                                                     const double* window, double* into, Band band)
+{
+    return windowedBandWith<Quad>(r, end, window, into, band);
+}
+#endif
+
+// into[l] receives window[l] times band's value at position l, where
+// positions past the end repeat the last sample.
 template <class Band>
 void windowedLowBand(const double* r, int N, const double* window, double* into, Band band)
 {
+    // Positions up to tail have all four samples inside the signal.
     const int tail = std::max(N - 3, 0);
-    for (int l = 0; l < tail; ++l)
+#if defined(__x86_64__)
+    int l = useWideVectors() ? windowedBandWide(r, tail, window, into, band)
+                             : windowedBandWith<Pair>(r, tail, window, into, band);
+#else
+    int l = windowedBandWith<Pair>(r, tail, window, into, band);
+#endif
+    for (; l < tail; ++l)
         into[l] = window[l] * band(r[l], r[l + 1], r[l + 2], r[l + 3]);
-    for (int l = tail; l < N; ++l)
+    for (; l < N; ++l)
         into[l] = window[l] * band(r[l], r[clampIndex(l + 1, N)], r[clampIndex(l + 2, N)],
                                    r[clampIndex(l + 3, N)]);
 }
@@ -224,13 +274,10 @@ bool addLowBandPowers(const double* r, int N, double* out)
     if (in == nullptr || w == nullptr)
         return false;
     const double scale = 1.0 / (static_cast<double>(N) * N);
-    windowedLowBand(r, N, w, in, [](double r0, double r1, double r2, double r3) {
-        return ((r0 + r2) + (r1 + r3)) * 0.25;
-    });
+    windowedLowBand(r, N, w, in, SumBand{});
     if (!plan->addInputPower(bandWeight(0) * scale, out))
         return false;
-    windowedLowBand(r, N, w, in,
-                    [](double r0, double, double r2, double) { return (r0 - r2) * 0.25; });
+    windowedLowBand(r, N, w, in, DifferenceBand{});
     return plan->addInputPower(bandWeight(1) * scale, out);
 }
 
