@@ -182,6 +182,35 @@ void windowed(const double* x, const double* window, int n, double* in)
     }
 }
 
+// The bins of a split as scale * X[k] in re[k], im[k].
+struct ScaledBins
+{
+    double* re;
+    double* im;
+    double scale;
+
+    template <class V>
+    [[gnu::always_inline]] void operator()(int k, V r, V i) const
+    {
+        storeVector(re + k, r * scale);
+        storeVector(im + k, i * scale);
+    }
+};
+
+// The bins of a split added to power[k] as scale * |X[k]|^2, bin 0 left out.
+struct AddedPowers
+{
+    double* power;
+    double scale;
+
+    template <class V>
+    [[gnu::always_inline]] void operator()(int k, V r, V i) const
+    {
+        if (k > 0)
+            storeVector(power + k, loadVector<V>(power + k) + scale * (r * r + i * i));
+    }
+};
+
 } // namespace
 
 bool FftPlan::realForward(const double* x, const double* window, double scale, double* re,
@@ -195,17 +224,8 @@ bool FftPlan::realForward(const double* x, const double* window, double scale, d
     if (z == nullptr)
         return false;
     // The split gives 2 X.
-    const double s = scale / 2;
-    splitSpectrum(
-        reinterpret_cast<const double*>(z), m_n, m_cos.data(), m_sin.data(),
-        [&](int k, double r, double i) {
-            re[k] = r * s;
-            im[k] = i * s;
-        },
-        [&](int k, Pair r, Pair i) {
-            storePair(re + k, r * s);
-            storePair(im + k, i * s);
-        });
+    splitSpectrum(reinterpret_cast<const double*>(z), m_n, m_cos.data(), m_sin.data(),
+                  ScaledBins{re, im, scale / 2});
     return true;
 }
 
@@ -225,16 +245,8 @@ bool FftPlan::addInputPower(double scale, double* power) const
     if (z == nullptr)
         return false;
     // The split gives 2 X, so 4 |X|^2.
-    const double s = scale / 4;
-    splitSpectrum(
-        reinterpret_cast<const double*>(z), m_n, m_cos.data(), m_sin.data(),
-        [&](int k, double r, double i) {
-            if (k > 0)
-                power[k] += s * (r * r + i * i);
-        },
-        [&](int k, Pair r, Pair i) {
-            storePair(power + k, loadPair(power + k) + s * (r * r + i * i));
-        });
+    splitSpectrum(reinterpret_cast<const double*>(z), m_n, m_cos.data(), m_sin.data(),
+                  AddedPowers{power, scale / 4});
     return true;
 }
 

@@ -2,6 +2,7 @@
 #define KOEVRA_ANALYSIS_SPLIT_SPECTRUM_H
 
 #include "pair.h"
+#include "wide_vectors.h"
 
 // A real signal x of n points (n a power of two, at least 4) transforms as
 // the h = n/2 complex points x[2m] + i x[2m+1], at half the cost of n real
@@ -13,23 +14,101 @@
 // pair of Z's.
 //
 // splitSpectrum hands over 2 X[k], not X[k], for k = 0 ... h: the halving is
-// left to the caller, who scales anyway. zRe, zIm: the real and imaginary
-// part of Z[k] at zRe[2k], zIm[2k] (the interleaved layout of a complex
-// array); cosines[k], sines[k] for k = 0 ... n/4. Bins come as one(k, re, im)
-// with doubles, or as two(k, re, im) with Pairs for bins k and k + 1.
+// left to the caller, who scales anyway. z: Z[k] at z[2k] (real part) and
+// z[2k + 1] (imaginary part), the layout of a complex array; cosines[k],
+// sines[k] for k = 0 ... n/4. Bins come as bins(k, re, im), with re and im
+// doubles, Pairs or Quads: bins k, k + 1, ... in the lanes.
 //
-// The bulk goes two bins at a time, each Pair holding real parts or
-// imaginary parts only: the twiddle factors are then read as they lie and
-// nothing is shuffled but the partners' order.
-template <class One, class Two>
+// The bulk goes a vector of bins at a time, each vector holding real parts
+// or imaginary parts only: the twiddle factors are then read as they lie and
+// only the loaded values are shuffled.
+
+namespace split_detail {
+
+// Lanes of a and b (numbered on from a's to b's) picked into one vector.
+#if defined(__clang__)
+template <int... lanes, class V>
+[[gnu::always_inline]] inline V shuffled(V a, V b)
+{
+    return __builtin_shufflevector(a, b, lanes...);
+}
+#else
+using PairLanes = long long __attribute__((vector_size(16)));
+using QuadLanes = long long __attribute__((vector_size(32)));
+
+template <int... lanes>
+[[gnu::always_inline]] inline Pair shuffled(Pair a, Pair b)
+{
+    return __builtin_shuffle(a, b, PairLanes{lanes...});
+}
+
+template <int... lanes>
+[[gnu::always_inline]] inline Quad shuffled(Quad a, Quad b)
+{
+    return __builtin_shuffle(a, b, QuadLanes{lanes...});
+}
+#endif
+
+// The even and the odd lanes of a followed by those of b, and a vector's
+// lanes in reverse order.
+[[gnu::always_inline]] inline Pair evenLanes(Pair a, Pair b) { return shuffled<0, 2>(a, b); }
+[[gnu::always_inline]] inline Pair oddLanes(Pair a, Pair b) { return shuffled<1, 3>(a, b); }
+[[gnu::always_inline]] inline Pair reversed(Pair a) { return shuffled<1, 0>(a, a); }
+[[gnu::always_inline]] inline Quad evenLanes(Quad a, Quad b)
+{
+    return shuffled<0, 2, 4, 6>(a, b);
+}
+[[gnu::always_inline]] inline Quad oddLanes(Quad a, Quad b)
+{
+    return shuffled<1, 3, 5, 7>(a, b);
+}
+[[gnu::always_inline]] inline Quad reversed(Quad a) { return shuffled<3, 2, 1, 0>(a, a); }
+
+// Bins k ... and their partners a vector at a time while the vector's bins
+// lie below end; returns the first bin left.
+template <class V, class Bins>
+[[gnu::always_inline]] inline int splitBins(const double* z, int h, const double* cosines,
+                                            const double* sines, int k, int end, Bins& bins)
+{
+    constexpr int lanes = kLanes<V>;
+    for (; k + lanes <= end; k += lanes) {
+        // Lane t holds bin k + t, whose partner is j - t; the partners lie
+        // from bin j - lanes + 1 upwards.
+        const int j = h - k, low = j - lanes + 1;
+        const V a0 = loadVector<V>(z + 2 * k), a1 = loadVector<V>(z + 2 * k + lanes);
+        const V b0 = loadVector<V>(z + 2 * low), b1 = loadVector<V>(z + 2 * low + lanes);
+        const V ar = evenLanes(a0, a1), ai = oddLanes(a0, a1);
+        const V br = reversed(evenLanes(b0, b1)), bi = reversed(oddLanes(b0, b1));
+        const V er = ar + br, ei = ai - bi, orr = ai + bi, oi = br - ar;
+        const V c = loadVector<V>(cosines + k), s = loadVector<V>(sines + k);
+        const V tr = c * orr + s * oi, ti = c * oi - s * orr;
+        bins(k, er + tr, ei + ti);
+        bins(low, reversed(er - tr), reversed(ti - ei));
+    }
+    return k;
+}
+
+#if defined(__x86_64__)
+// splitBins four bins an instruction, for processors with AVX2.
+template <class Bins>
+__attribute__((target("avx2"))) int splitBinsWide(const double* z, int h, const double* cosines,
+                                                  const double* sines, int k, int end, Bins& bins)
+{
+    return splitBins<Quad>(z, h, cosines, sines, k, end, bins);
+}
+#endif
+
+} // namespace split_detail
+
+template <class Bins>
 [[gnu::always_inline]] inline void splitSpectrum(const double* z, int n, const double* cosines,
-                                                 const double* sines, One one, Two two)
+                                                 const double* sines, Bins bins)
 {
     const int h = n / 2;
-    one(0, 2 * (z[0] + z[1]), 0.0);
-    one(h, 2 * (z[0] - z[1]), 0.0);
+    bins(0, 2 * (z[0] + z[1]), 0.0);
+    bins(h, 2 * (z[0] - z[1]), 0.0);
     // The middle bin is its own partner: there 2 X = 2 conj Z.
-    one(h / 2, 2 * z[h], -2 * z[h + 1]);
+    bins(h / 2, 2 * z[h], -2 * z[h + 1]);
     // Bin 1 and its partner alone, so that the rest pair up: h/2 - 2 bins
     // lie between bin 1 and the middle, an even number. (For n = 4 bin 1 is
     // the middle.)
@@ -38,23 +117,15 @@ template <class One, class Two>
         const double er = z[2] + z[2 * j], ei = z[3] - z[2 * j + 1];
         const double orr = z[3] + z[2 * j + 1], oi = z[2 * j] - z[2];
         const double tr = cosines[1] * orr + sines[1] * oi, ti = cosines[1] * oi - sines[1] * orr;
-        one(1, er + tr, ei + ti);
-        one(j, er - tr, ti - ei);
+        bins(1, er + tr, ei + ti);
+        bins(j, er - tr, ti - ei);
     }
-    for (int k = 2; k + 1 < h / 2; k += 2) {
-        const int j = h - k;
-        const Pair a0 = loadPair(z + 2 * k), a1 = loadPair(z + 2 * k + 2);
-        const Pair b0 = loadPair(z + 2 * j), b1 = loadPair(z + 2 * j - 2);
-        // Lane 0 for bin k (partner j), lane 1 for bin k + 1 (partner j - 1).
-        const Pair ar = {a0[0], a1[0]}, ai = {a0[1], a1[1]};
-        const Pair br = {b0[0], b1[0]}, bi = {b0[1], b1[1]};
-        const Pair er = ar + br, ei = ai - bi, orr = ai + bi, oi = br - ar;
-        const Pair c = loadPair(cosines + k), s = loadPair(sines + k);
-        const Pair tr = c * orr + s * oi, ti = c * oi - s * orr;
-        two(k, er + tr, ei + ti);
-        const Pair pr = er - tr, pi = ti - ei;
-        two(j - 1, Pair{pr[1], pr[0]}, Pair{pi[1], pi[0]});
-    }
+    int k = 2;
+#if defined(__x86_64__)
+    if (useWideVectors())
+        k = split_detail::splitBinsWide(z, h, cosines, sines, k, h / 2, bins);
+#endif
+    split_detail::splitBins<Pair>(z, h, cosines, sines, k, h / 2, bins);
 }
 
 #endif

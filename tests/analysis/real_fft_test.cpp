@@ -1,11 +1,13 @@
 #include "real_fft.h"
 
+#include "narrow_vectors.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -23,18 +25,30 @@ std::vector<double> randomSignal(int n, unsigned seed)
 
 TEST(RealFft, ForwardMatchesTheComplexTransform)
 {
-    for (int n : {8, 16, 64, 2048, 4096}) {
+    for (int n : {8, 16, 32, 64, 2048, 4096}) {
         const std::vector<double> x = randomSignal(n, n);
-        std::vector<double> re(n / 2 + 1), im(n / 2 + 1);
-        ASSERT_TRUE(realForward(x.data(), nullptr, n, re.data(), im.data()));
         std::vector<double> eRe = x, eIm(n, 0.0);
         ref::fftComplex(eRe.data(), eIm.data(), n, 0);
-        for (int k = 0; k <= n / 2; ++k) {
-            ASSERT_NEAR(re[k], eRe[k], 1e-10) << "n " << n << " bin " << k;
-            ASSERT_NEAR(im[k], eIm[k], 1e-10) << "n " << n << " bin " << k;
+        // Both builds of the split, and the same bins from each to the bit.
+        std::vector<double> wideRe(n / 2 + 1), wideIm(n / 2 + 1);
+        for (const bool narrow : {false, true}) {
+            const std::unique_ptr<NarrowVectors> hold(narrow ? new NarrowVectors : nullptr);
+            std::vector<double> re(n / 2 + 1), im(n / 2 + 1);
+            ASSERT_TRUE(realForward(x.data(), nullptr, n, re.data(), im.data()));
+            for (int k = 0; k <= n / 2; ++k) {
+                ASSERT_NEAR(re[k], eRe[k], 1e-10) << "n " << n << " bin " << k;
+                ASSERT_NEAR(im[k], eIm[k], 1e-10) << "n " << n << " bin " << k;
+            }
+            EXPECT_EQ(im[0], 0.0);
+            EXPECT_EQ(im[n / 2], 0.0);
+            if (narrow) {
+                EXPECT_EQ(re, wideRe) << "n " << n;
+                EXPECT_EQ(im, wideIm) << "n " << n;
+            } else {
+                wideRe = re;
+                wideIm = im;
+            }
         }
-        EXPECT_EQ(im[0], 0.0);
-        EXPECT_EQ(im[n / 2], 0.0);
     }
 }
 
