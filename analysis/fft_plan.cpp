@@ -78,6 +78,46 @@ constexpr unsigned kPlanFlags = FFTW_ESTIMATE;
 // layout of an fftw_complex array.
 fftw_complex* asComplex(double* x) { return reinterpret_cast<fftw_complex*>(x); }
 
+// x[m] * window[m] (window null: all ones) into in[0 ... n).
+void windowed(const double* x, const double* window, int n, double* in)
+{
+    if (window != nullptr) {
+        for (int m = 0; m < n; ++m)
+            in[m] = window[m] * x[m];
+    } else {
+        std::copy(x, x + n, in);
+    }
+}
+
+// The bins of a split as scale * X[k] in re[k], im[k].
+struct ScaledBins
+{
+    double* re;
+    double* im;
+    double scale;
+
+    template <class V>
+    [[gnu::always_inline]] void operator()(int k, V r, V i) const
+    {
+        storeVector(re + k, r * scale);
+        storeVector(im + k, i * scale);
+    }
+};
+
+// The bins of a split added to power[k] as scale * |X[k]|^2, bin 0 left out.
+struct AddedPowers
+{
+    double* power;
+    double scale;
+
+    template <class V>
+    [[gnu::always_inline]] void operator()(int k, V r, V i) const
+    {
+        if (k > 0)
+            storeVector(power + k, loadVector<V>(power + k) + scale * (r * r + i * i));
+    }
+};
+
 } // namespace
 
 FftPlan::FftPlan(int n) : m_n(n), m_cos(n / 4 + 1), m_sin(n / 4 + 1)
@@ -168,50 +208,6 @@ const fftw_complex* FftPlan::halfSpectrum() const
     fftw_execute_dft(m_half, asComplex(w->real.get()), z);
     return z;
 }
-
-namespace {
-
-// x[m] * window[m] (window null: all ones) into in[0 ... n).
-void windowed(const double* x, const double* window, int n, double* in)
-{
-    if (window != nullptr) {
-        for (int m = 0; m < n; ++m)
-            in[m] = window[m] * x[m];
-    } else {
-        std::copy(x, x + n, in);
-    }
-}
-
-// The bins of a split as scale * X[k] in re[k], im[k].
-struct ScaledBins
-{
-    double* re;
-    double* im;
-    double scale;
-
-    template <class V>
-    [[gnu::always_inline]] void operator()(int k, V r, V i) const
-    {
-        storeVector(re + k, r * scale);
-        storeVector(im + k, i * scale);
-    }
-};
-
-// The bins of a split added to power[k] as scale * |X[k]|^2, bin 0 left out.
-struct AddedPowers
-{
-    double* power;
-    double scale;
-
-    template <class V>
-    [[gnu::always_inline]] void operator()(int k, V r, V i) const
-    {
-        if (k > 0)
-            storeVector(power + k, loadVector<V>(power + k) + scale * (r * r + i * i));
-    }
-};
-
-} // namespace
 
 bool FftPlan::realForward(const double* x, const double* window, double scale, double* re,
                           double* im) const

@@ -81,14 +81,9 @@ bool spansAtLeast(const double* v, int count, double range)
     return false;
 }
 
-// Every bin keeps its phase; its magnitude becomes sqrt(P / (thr + P)), which
-// is re / sqrt(thr + P) along the real axis and im / sqrt(thr + P) along the
-// imaginary one. A bin whose power is at most 1e-16 counts as having phase 0,
-// and a bin without power (bin 0 always) has no gain.
-//
-// The square roots and divisions are most of the cost, and the processor's
-// divider does them one vector at a time: so bins go a whole vector at a
-// time (scaleBins), as wide as the processor has, the rare bins of (almost)
+// The flattening's square roots and divisions are most of its cost, and the
+// processor's divider does them one vector at a time: so bins go a whole
+// vector at a time, as wide as the processor has, the rare bins of (almost)
 // no power mended one by one afterwards. Every width computes
 // re * (1 / sqrt(thr + P)), so every width gives the same bins.
 
@@ -136,6 +131,10 @@ __attribute__((target("avx2"))) int scaleBinsWide(double* re, double* im, const 
 }
 #endif
 
+// Every bin keeps its phase; its magnitude becomes sqrt(P / (thr + P)), which
+// is re / sqrt(thr + P) along the real axis and im / sqrt(thr + P) along the
+// imaginary one. A bin whose power is at most 1e-16 counts as having phase 0,
+// and a bin without power (bin 0 always) has no gain.
 void flattenMagnitudes(double* re, double* im, const double* power, int h, double thr)
 {
     bool anyTiny = false;

@@ -11,9 +11,12 @@
 //   windowedSpectrum (frame_spectrum.h): the Hamming weights made once per
 //     length (hamming.h) and one real-input transform (real_fft.h), then
 //   restoreFromSpectrum (restoration.h): realInverse (real_fft.h), and one
-//     real-input transform (realForward) per sub-band signal,
+//     real-input transform per sub-band signal, of which only the power is
+//     kept (FftPlan::addInputPower),
 // and every one of those transforms executes the length's FftPlan
-// (fft_plan.h), planned once by FFTW. fftComplex below is the same transform
+// (fft_plan.h), planned once by FFTW; a real-input forward transform is a
+// complex one of half the length, split into the real spectrum
+// (split_spectrum.h). fftComplex below is the same transform
 // on the same plans for callers that hold a whole complex signal, as the
 // restoration's general sub-bands do. The rest are the plain forms, which a
 // run uses none of: the tables of the radix-2 formulation (fft_tables.h),
