@@ -64,21 +64,19 @@ bool MyFrame::LoadWave(const wxString& path)
     auto work = std::make_unique<CWorkMemory>();
     if (!work->setAnalysisSpan(*wave, 0, wave->m_numSamples))
         return false;
-    if (wave->SetRange(0, 8000, -160.0, 0.0) != RANGE_OK) {
+    if (wave->SetRange(kDefaultFreqLow, kDefaultFreqHigh, kDefaultPowerLow, kDefaultPowerHigh) !=
+        RANGE_OK) {
         wxLogMessage("non-correct param relation.");
         return false;
     }
 
     // The voiceprint and its overlay point into the work memory about to go;
     // the waveform and the spectrum are pointed at the new one just below.
-    m_feeds->SpanSetUp(true, *work);
+    m_feeds->DropVoiceprint();
     m_wavePara = std::move(wave);
     m_workPara = std::move(work);
-    analyzeFirstFrame(*m_workPara, m_wavePara->m_sensitivity);
-    ShowAnalysisData();
     m_spanOffset = 0;
-    Refresh(true);
-    Update();
+    ReanalyseSpan();
     return true;
 }
 

@@ -1,8 +1,6 @@
 // Pitch extraction over the shown voiceprint and its overlay.
 #include "my_frame.h"
 
-#include <wx/log.h>
-
 #include "canvas_panel.h"
 #include "panel_feeds.h"
 #include "pitch.h"

@@ -1,8 +1,6 @@
 // Playing the play range of the waveform panel, with the play-position line.
 #include "my_frame.h"
 
-#include <wx/log.h>
-
 #include <vector>
 
 #include <wx/sound.h>

@@ -11,10 +11,6 @@
 namespace {
 constexpr int kFreqStep = 1000;
 constexpr double kPowerStep = 10.0;
-constexpr int kDefaultFreqLow = 0;
-constexpr int kDefaultFreqHigh = 8000;
-constexpr double kDefaultPowerLow = -160.0;
-constexpr double kDefaultPowerHigh = 0.0;
 
 wxString FreqReport(long low, long high)
 {
@@ -40,12 +36,8 @@ void MyFrame::ChangeBounds(int freqLow, int freqHigh, double powerLow, double po
     const int mode = m_canvasPanel->m_displayMode;
     if (mode == myCanvasPanel::kShowStandard || mode == myCanvasPanel::kShowRestored) {
         // Before a run has completed there is no voiceprint to redraw yet.
-        if (m_feeds->VoiceprintReady()) {
-            const CWorkMemory& work = *m_workPara;
-            m_feeds->ShowVoiceprint(wave, work, mode == myCanvasPanel::kShowRestored
-                                                    ? work.m_restDb.get()
-                                                    : work.m_stdDb.get());
-        }
+        if (m_feeds->VoiceprintReady())
+            m_feeds->ShowVoiceprint(wave, *m_workPara, mode);
     } else {
         wxLogMessage("result type bad.");
     }

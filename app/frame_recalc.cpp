@@ -91,10 +91,7 @@ void MyFrame::ShowVariant(int displayMode)
 {
     if (!m_feeds->SoundReady() || !m_feeds->VoiceprintReady())
         return;
-    const CWorkMemory& work = *m_workPara;
-    const bool restored = displayMode == myCanvasPanel::kShowRestored;
-    m_feeds->ShowVoiceprint(*m_wavePara, work, restored ? work.m_restDb.get() : work.m_stdDb.get());
-    m_canvasPanel->m_displayMode = displayMode;
+    m_feeds->ShowVariant(*m_wavePara, *m_workPara, displayMode);
     Refresh(true);
     Update();
 }

@@ -1,8 +1,6 @@
 // The shell's own commands: quit, about and redraw.
 #include "my_frame.h"
 
-#include <wx/log.h>
-
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 

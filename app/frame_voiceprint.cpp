@@ -150,7 +150,7 @@ void MyFrame::FinishVoiceprintCalc()
         return;
     wxWakeUpIdle();
     finishVoiceprint(*m_workPara);
-    m_feeds->ShowVoiceprint(*m_wavePara, *m_workPara, m_workPara->m_restDb.get());
+    m_feeds->ShowVoiceprint(*m_wavePara, *m_workPara, myCanvasPanel::kShowRestored);
     Refresh();
     Update();
     wxLogMessage("finish voiceprint calculation.");

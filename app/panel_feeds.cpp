@@ -10,6 +10,11 @@ namespace {
 constexpr double kPitchTopHz = 800.0;
 constexpr double kPitchBottomHz = 0.0;
 
+const double* MatrixDb(const CWorkMemory& work, int displayMode)
+{
+    return displayMode == myCanvasPanel::kShowStandard ? work.m_stdDb.get() : work.m_restDb.get();
+}
+
 } // namespace
 
 PanelFeeds::PanelFeeds(myCanvasPanel& wavePanel, myCanvasPanel& voiceprintPanel)
@@ -55,18 +60,24 @@ void PanelFeeds::ShowSpan(const CWavPara& sound, const CWorkMemory& work)
                                       binOf(sound.m_freqLow, hzPerBin),
                                       binOf(sound.m_freqHigh, hzPerBin), sound.m_powerLow,
                                       sound.m_powerHigh);
-    m_voiceprintPanel.m_displayMode = myCanvasPanel::kShowRestored;
+    SetDisplayMode(myCanvasPanel::kShowRestored);
     m_soundReady = true;
 }
 
-void PanelFeeds::ShowVoiceprint(const CWavPara& sound, const CWorkMemory& work,
-                                const double* matrixDb)
+void PanelFeeds::ShowVoiceprint(const CWavPara& sound, const CWorkMemory& work, int displayMode)
 {
     m_voiceprintReady = true;
     m_voiceprintPanel.SetFreqAxis(sound.m_sampleRate, sound.m_freqLow, sound.m_freqHigh);
-    m_voiceprintPanel.SetVoiceprintData(matrixDb, work.m_frameCount, work.m_frameLen / 2,
-                                        sound.m_sampleRate, work.m_shift, sound.m_freqLow,
-                                        sound.m_freqHigh, sound.m_powerLow, sound.m_powerHigh);
+    m_voiceprintPanel.SetVoiceprintData(MatrixDb(work, displayMode), work.m_frameCount,
+                                        work.m_frameLen / 2, sound.m_sampleRate, work.m_shift,
+                                        sound.m_freqLow, sound.m_freqHigh, sound.m_powerLow,
+                                        sound.m_powerHigh);
+}
+
+void PanelFeeds::ShowVariant(const CWavPara& sound, const CWorkMemory& work, int displayMode)
+{
+    ShowVoiceprint(sound, work, displayMode);
+    SetDisplayMode(displayMode);
 }
 
 void PanelFeeds::ShowPitch(myCanvasPanel& panel, const CWorkMemory& work)
@@ -80,4 +91,9 @@ void PanelFeeds::DropVoiceprint()
 {
     m_voiceprintPanel.DropVoiceprintData();
     m_voiceprintReady = false;
+}
+
+void PanelFeeds::SetDisplayMode(int displayMode)
+{
+    m_voiceprintPanel.m_displayMode = displayMode;
 }

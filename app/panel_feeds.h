@@ -26,18 +26,27 @@ public:
     // The work memory set its span up (ready) or refused to; a refusal that
     // released its buffers leaves nothing to show.
     void SpanSetUp(bool ready, const CWorkMemory& work);
+    // The voiceprint and its overlay taken off the lower panel, before the
+    // buffers they point into go.
+    void DropVoiceprint();
     // Both panels empty and holding no pointer into the work memory.
     void ShowNothing();
     // The span as a waveform above and the restored spectrum of its first
-    // frame below, with the sound's bounds.
+    // frame below, with the sound's bounds; the restored variant is the one
+    // shown from now on.
     void ShowSpan(const CWavPara& sound, const CWorkMemory& work);
-    // One result matrix of a completed run as the voiceprint below.
-    void ShowVoiceprint(const CWavPara& sound, const CWorkMemory& work, const double* matrixDb);
+    // The result matrix of a completed run that a display mode names
+    // (kShowStandard or kShowRestored) as the voiceprint below; which variant
+    // the panel counts as shown stays as it is.
+    void ShowVoiceprint(const CWavPara& sound, const CWorkMemory& work, int displayMode);
+    // The same, and that variant is the one shown from now on.
+    void ShowVariant(const CWavPara& sound, const CWorkMemory& work, int displayMode);
     // The pitch and power tracks over the voiceprint a panel shows.
     static void ShowPitch(myCanvasPanel& panel, const CWorkMemory& work);
 
 private:
-    void DropVoiceprint();
+    // The one writer of the panel's display mode.
+    void SetDisplayMode(int displayMode);
 
     myCanvasPanel& m_wavePanel;
     myCanvasPanel& m_voiceprintPanel;

@@ -2,8 +2,6 @@
 
 #include "ids.h"
 #include "my_frame.h"
-
-#include <wx/log.h>
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"

@@ -19,6 +19,12 @@ constexpr int RANGE_ERR_NO_RATE = 3;
 // Restoration sensitivity of a freshly loaded sound.
 constexpr float kDefaultSensitivity = 0.001f;
 
+// Display bounds of a freshly loaded sound, and what the resets return to.
+constexpr int kDefaultFreqLow = 0;
+constexpr int kDefaultFreqHigh = 8000;
+constexpr double kDefaultPowerLow = -160.0;
+constexpr double kDefaultPowerHigh = 0.0;
+
 // The most samples per channel that a sound keeps (about 10.9 s at 44100 Hz).
 constexpr int kMaxSamples = 480000;
 
