@@ -16,12 +16,9 @@
 #include "mm_board_file.h"
 #include "panel_feeds.h"
 #include "wav_para.h"
+#include "window_icon.h"
 #include "work_memory.h"
 #include "worker_thread.h"
-
-#ifndef __WXMSW__
-#include "sample.xpm"
-#endif
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_BUTTON(wxID_EXIT, MyFrame::OnQuit)
@@ -61,7 +58,7 @@ MyFrame::MyFrame(const wxString& title)
       m_calcCancel(false), m_spanOffset(0), m_playRemainMs(0), m_playPos(0),
       m_playStep(0)
 {
-    SetIcon(wxICON(sample));
+    SetIcons(KoevraIcons());
 
     m_refreshTimer4Rec = std::make_unique<wxTimer>(this, ID_TIMER_REC);
     m_refreshTimer = std::make_unique<wxTimer>(this, ID_TIMER_PLAY);
