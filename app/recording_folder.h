@@ -3,12 +3,14 @@
 
 #include <wx/string.h>
 
-// The folder a recording and its saved copies go into: the program's own
-// folder when it can be written there; otherwise the user's data folder,
-// created when missing, with one log line saying so. An installed program
-// usually lives in a folder its user cannot write. When the user's folder
-// cannot be made either, the program's folder is kept and the recording
-// fails there in the usual way.
+// The folder a recording and its saved copies go into. A program run from
+// where it was built, or copied somewhere, records into its own folder when it
+// can write there. An installed program lives in a system folder that is no
+// place for a user's files even when root could write there, so it records
+// into the user's data folder, as does a program whose folder cannot be
+// written; that folder is created when missing, with one log line saying so.
+// When the user's folder cannot be made either, the program's folder is kept
+// and the recording fails there in the usual way.
 wxString RecordingFolder(const wxString& exeDir);
 
 #endif
