@@ -15,6 +15,11 @@ struct BinCase
     int bin;
 };
 
+void PrintTo(const BinCase& c, std::ostream* out)
+{
+    *out << c.hz << " Hz at " << c.hzPerBin << " Hz per bin -> bin " << c.bin;
+}
+
 class BinOf : public testing::TestWithParam<BinCase>
 {
 };

@@ -60,6 +60,11 @@ struct Case
     Transform transform;
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class NaiveDft : public ::testing::TestWithParam<Case>
 {
 };

@@ -42,6 +42,11 @@ struct CorpusCase
     bool afterAVoiceprint;
 };
 
+void PrintTo(const CorpusCase& c, std::ostream* out)
+{
+    *out << c.file << (c.afterAVoiceprint ? " after a voiceprint" : " on a fresh window");
+}
+
 std::vector<CorpusCase> CorpusCases()
 {
     std::vector<CorpusCase> cases;

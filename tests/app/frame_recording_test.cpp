@@ -402,6 +402,11 @@ struct EarlyEndCase
     const char* logged;
 };
 
+void PrintTo(const EarlyEndCase& c, std::ostream* out)
+{
+    *out << '"' << c.logged << '"';
+}
+
 class EarlyEndTest : public RecordingTest, public ::testing::WithParamInterface<EarlyEndCase>
 {
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a finished build and checks it the way a user
-# meets it: its name and dependencies, which this machine must satisfy; then
+# meets it: its name and dependencies, which this machine must satisfy, and
+# what Debian's package checker says of it; then
 # dpkg installs it into a fresh root of the test's own, the installed program
 # starts in the current display and quits, and dpkg removes it again. Nothing
 # outside the test's temporary folder changes, so the test can run on any
@@ -32,6 +33,12 @@ done
 printf 'Source: koevra\n' >"$work/control"
 run deps.log dpkg-checkbuilddeps -d "$depends" "$work/control"
 
+# As a packager judges it: no error or warning of Debian's package checker,
+# where it is installed.
+if command -v lintian >/dev/null; then
+  run lintian.log lintian --fail-on error,warning "$deb"
+fi
+
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 : >"$root/var/lib/dpkg/status"
@@ -39,7 +46,8 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 # checked against this machine's above.
 dpkg_root() { dpkg --root="$root" --force-not-root --force-depends "$@"; }
 run install.log dpkg_root --install "$deb"
-for file in usr/bin/koevra usr/share/applications/koevra.desktop \
+for file in usr/bin/koevra usr/share/man/man1/koevra.1.gz usr/share/doc/koevra/changelog.gz \
+            usr/share/applications/koevra.desktop \
             usr/share/metainfo/org.koevra.Koevra.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/koevra.svg usr/share/doc/koevra/copyright; do
   [[ -f "$root/$file" ]] || fail "not installed: /$file"

@@ -25,6 +25,11 @@ struct Unusable
     int error;
 };
 
+void PrintTo(const Unusable& u, std::ostream* out)
+{
+    *out << "driver " << u.driver << ", error " << u.error;
+}
+
 // Every device holder releases SDL's audio again, so each case starts SDL
 // afresh under its own driver settings.
 class NoCaptureDeviceTest : public testing::TestWithParam<Unusable>

@@ -9,11 +9,13 @@
 #include "sound_backend.h"
 #include "temp_files.h"
 
+#include <SDL.h>
 #include <wx/init.h>
 #include <wx/sound.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 using namespace koevra_test;
@@ -60,6 +62,11 @@ struct ExactCase
     std::size_t samples;
 };
 
+void PrintTo(const ExactCase& c, std::ostream* out)
+{
+    *out << c.samples << " samples at " << c.rate << " Hz";
+}
+
 class PlaybackExactTest : public PlaybackTest, public testing::WithParamInterface<ExactCase>
 {
 };
@@ -95,6 +102,12 @@ struct ToTheEndCase
     std::size_t samples; // never a whole number of device buffers
 };
 
+void PrintTo(const ToTheEndCase& c, std::ostream* out)
+{
+    *out << c.samples << " samples at " << c.rate << " Hz, "
+         << (c.instant ? "instant" : "real-time") << " pace";
+}
+
 class PlaybackToTheEndTest : public PlaybackTest, public testing::WithParamInterface<ToTheEndCase>
 {
 };
@@ -111,9 +124,13 @@ TEST_P(PlaybackToTheEndTest, EverySampleArrivesThenTheIdleOutputCloses)
     EXPECT_TRUE(WaitFor([] { return AudioThreads("SDLAudioP") == 1; }));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
     ASSERT_TRUE(WaitFor([] { return AudioThreads("SDLAudioP") == 0; }));
+    // The driver writes its file through a buffer that is emptied only when
+    // the device closes, after its thread has ended: the output lets go of
+    // the audio layer only once the device is closed.
+    ASSERT_TRUE(WaitFor([] { return SDL_WasInit(SDL_INIT_AUDIO) == 0; }));
     const Bytes played = ReadBytes(m_path);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(ReadBytes(m_path).size(), played.size());
+    EXPECT_EQ(std::filesystem::file_size(m_path), played.size());
     unsetenv("SDL_DISKAUDIODELAY");
 
     PlayedStream out(SamplesOf(played));

@@ -170,6 +170,7 @@ CommandTest::CommandTest(DiskAudioOutput::Pace pace) : audio(pace)
 
 void CommandTest::SetUp()
 {
+    m_workingDir = std::filesystem::current_path();
     m_dir = MakePrivateFolder();
     ASSERT_FALSE(m_dir.empty());
     FrameTest::SetUp();
@@ -180,6 +181,7 @@ void CommandTest::TearDown()
     // A test that closed the window leaves nothing to destroy.
     if (frame)
         FrameTest::TearDown();
+    std::filesystem::current_path(m_workingDir);
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
 }

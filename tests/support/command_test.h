@@ -157,6 +157,11 @@ protected:
     DiskAudioOutput audio;
     // The folder of this test's files, removed with them.
     std::filesystem::path m_dir;
+
+private:
+    // The read command's dialog makes the chosen file's folder the working
+    // directory: the next test must not start in a folder that was removed.
+    std::filesystem::path m_workingDir;
 };
 
 } // namespace koevra_test
