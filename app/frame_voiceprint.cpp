@@ -102,9 +102,11 @@ void MyFrame::OnCalcProgress(wxCommandEvent& event)
     if (m_calcRun.updating) {
         // The dialog shows its finished state and waits inside its own update:
         // end that wait, and finish once the update has returned, because the
-        // dialog must not be destroyed underneath it.
+        // dialog must not be destroyed underneath it. Its Close button may
+        // have ended the wait already, in the same round of events.
         m_calcRun.endPending = true;
-        m_dlgProgress->EndModal(wxID_OK);
+        if (m_dlgProgress->IsModal())
+            m_dlgProgress->EndModal(wxID_OK);
         return;
     }
     FinishVoiceprintCalc();

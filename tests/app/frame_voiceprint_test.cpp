@@ -13,6 +13,7 @@
 #include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/sound.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include "canvas_panel.h"
@@ -23,6 +24,7 @@
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
+#include "worker_thread.h"
 
 namespace app_test {
 namespace {
@@ -204,6 +206,40 @@ TEST_F(VoiceprintTest, ClosingTheFinishedDialogKeepsTheWindowBlockedUntilTheEnd)
     EXPECT_TRUE(frame->m_btnVoiceprint->IsEnabled());
     EXPECT_EQ(LogTexts().back(), "finish voiceprint calculation.");
     EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 2);
+    EXPECT_TRUE(PlayedExactly(audio.Played(),
+                              Samples(samples.begin(), samples.begin() + frame->m_workPara->m_spanLen)));
+    koevra_test::Pump();
+    EXPECT_EQ(ProgressDialogs(), 0);
+}
+
+// The user closes the finished dialog and the worker's end arrives in the
+// same round of events, the close first: the dialog's wait ends once, and the
+// run ends as usual.
+TEST_F(VoiceprintTest, AnEndArrivingWithTheCloseOfTheFinishedDialogEndsTheRunOnce)
+{
+    const Samples samples = VoicedSamples(9217, 8000);
+    LoadMono(8000, samples);
+    ProgressRecorder progress;
+    progress.beforeHandler = [&](int value) {
+        if (value != 100)
+            return;
+        wxTheApp->CallAfter([&] {
+            wxWindow* close = frame->m_dlgProgress->FindWindow(wxID_CANCEL);
+            wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+            press.SetEventObject(close);
+            close->ProcessWindowEvent(press);
+        });
+        // The end is queued behind the close before the dialog's wait begins.
+        while (frame->m_worker->IsRunning())
+            wxMilliSleep(5);
+    };
+
+    Click(ID_VOICEPRINT);
+    ASSERT_TRUE(koevra_test::PumpUntil([&] { return RunEnded(*frame, progress); }));
+
+    EXPECT_EQ(LogTexts().back(), "finish voiceprint calculation.");
+    EXPECT_EQ(frame->m_canvasPanel->m_contentKind, 2);
+    EXPECT_TRUE(frame->IsEnabled());
     EXPECT_TRUE(PlayedExactly(audio.Played(),
                               Samples(samples.begin(), samples.begin() + frame->m_workPara->m_spanLen)));
     koevra_test::Pump();
