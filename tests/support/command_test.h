@@ -64,8 +64,10 @@ private:
 
 // Captures what the program plays: SDL's disk driver writes every byte the
 // sound output receives into a file of this test. Instant output writes
-// as fast as it can (the whole sound at once); real-time output at the
-// sound's rate, so a sound can be stopped or restarted while it plays.
+// as fast as it can (the whole sound at once); fast output nearly as fast,
+// without flooding the file with silence while the output rests; real-time
+// output at the sound's rate, so a sound can be stopped or restarted while
+// it plays.
 class DiskAudioOutput
 {
 public:
@@ -127,7 +129,7 @@ private:
 class CommandTest : public FrameTest
 {
 protected:
-    explicit CommandTest(DiskAudioOutput::Pace pace = DiskAudioOutput::Pace::Instant);
+    explicit CommandTest(DiskAudioOutput::Pace pace = DiskAudioOutput::Pace::Fast);
     void SetUp() override;
     void TearDown() override;
 

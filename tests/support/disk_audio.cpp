@@ -9,6 +9,8 @@ void UseDiskAudio(Pace pace)
     setenv("SDL_AUDIODRIVER", "disk", 1);
     if (pace == Pace::Instant)
         setenv("SDL_DISKAUDIODELAY", "0", 1);
+    else if (pace == Pace::Fast)
+        setenv("SDL_DISKAUDIODELAY", "1", 1);
     else
         unsetenv("SDL_DISKAUDIODELAY");
 }

@@ -10,9 +10,11 @@
 namespace koevra_test {
 
 // Instant devices run as fast as they can (a two-second capture takes
-// milliseconds, and an idle open output writes silence without end);
-// real-time ones keep the pace of a sound card.
-enum class Pace { Instant, RealTime };
+// milliseconds, and an idle open output writes silence without end); fast
+// ones take a millisecond a device buffer, hundreds of times faster than a
+// sound card, so a resting output writes megabytes of silence rather than
+// gigabytes; real-time ones keep the pace of a sound card.
+enum class Pace { Instant, Fast, RealTime };
 
 // Makes the disk driver SDL's audio driver, at the pace given.
 void UseDiskAudio(Pace pace);
