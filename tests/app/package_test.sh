@@ -6,11 +6,12 @@
 # starts in the current display and quits, and dpkg removes it again. Nothing
 # outside the test's temporary folder changes, so the test can run on any
 # machine, as root or not.
-#   package_test.sh BUILD_DIR VERSION SMOKE_TEST
+#   package_test.sh BUILD_DIR VERSION SMOKE_TEST [LINTIAN_TAGS_ALLOWED]
 set -euo pipefail
 build=$1
 version=$2
 smoke=$3
+allowed=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -36,7 +37,7 @@ run deps.log dpkg-checkbuilddeps -d "$depends" "$work/control"
 # As a packager judges it: no error or warning of Debian's package checker,
 # where it is installed.
 if command -v lintian >/dev/null; then
-  run lintian.log lintian --fail-on error,warning "$deb"
+  run lintian.log lintian --fail-on error,warning ${allowed:+--suppress-tags "$allowed"} "$deb"
 fi
 
 root=$work/root
