@@ -243,12 +243,17 @@ testing::AssertionResult Unbroken(const Bytes& data)
     return testing::AssertionSuccess();
 }
 
+// Feeds the line sink for as long as a recording of the given length takes,
+// with ample room for a start that a busy machine and the sanitizers slow
+// down: a recording that outlasts the fed sound would hear silence.
 class Line
 {
 public:
-    explicit Line(int seconds) : m_path(TempPath("line.raw"))
+    explicit Line(int recordSeconds) : m_path(TempPath("line.raw"))
     {
-        WriteBytes(m_path, CountingFrames(static_cast<std::size_t>(seconds) * kPulseRate));
+        constexpr int kStartSlackSeconds = 30;
+        const auto seconds = static_cast<std::size_t>(recordSeconds + kStartSlackSeconds);
+        WriteBytes(m_path, CountingFrames(seconds * kPulseRate));
         m_pacat = std::make_unique<ChildProcess>(
             std::vector<std::string>{"pacat", "-d", "line", "--format=s16le", "--rate=" + std::to_string(kPulseRate),
                                      "--channels=2", "--raw", "--latency-msec=1000"},
@@ -305,7 +310,7 @@ class PulseRecordLengthTest : public PulseRecordTest, public testing::WithParamI
 TEST_P(PulseRecordLengthTest, TheFileHoldsExactlyWhatTheSourceDeliveredWhileTheMachineIsBusy)
 {
     const int seconds = GetParam();
-    const Line line(seconds + 4);
+    const Line line(seconds);
     ASSERT_TRUE(Line::Flowing());
     const BusyMachine busy;
     auto file = OpenRecordFile(m_path);
@@ -326,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Seconds, PulseRecordLengthTest, testing::Values(2, 3, 5
 TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNextServerRecords)
 {
     {
-        const Line line(8);
+        const Line line(5);
         ASSERT_TRUE(Line::Flowing());
         auto file = OpenRecordFile(m_path);
         ASSERT_NE(file, nullptr);
@@ -345,7 +350,7 @@ TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNext
     }
 
     ASSERT_TRUE(g_server->Start());
-    const Line line(6);
+    const Line line(2);
     ASSERT_TRUE(Line::Flowing());
     auto file = OpenRecordFile(m_path);
     ASSERT_NE(file, nullptr);
