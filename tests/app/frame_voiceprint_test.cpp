@@ -306,12 +306,15 @@ int UnnamedThreads()
 // the worker is left once the window is.
 TEST_F(VoiceprintTest, ClosingTheWindowDuringARunEndsTheWorkerWithIt)
 {
-    LoadMono(44100, RampSamples(kMaxSamples)); // 929 frames, seconds of work
+    LoadMono(44100, RampSamples(kMaxSamples)); // 929 frames
     const int before = UnnamedThreads();
-    ProgressRecorder progress;
+    // The worker waits at its first look at the cancel flag while the test
+    // holds it, so the run is under way however fast its frames go; let go,
+    // it still pauses before it ends, while the window is already closing.
+    frame->m_csCalcCancel.Enter();
     Click(ID_VOICEPRINT);
-    ASSERT_TRUE(koevra_test::PumpUntil([&] { return progress.values.size() >= 2; }));
-    EXPECT_EQ(UnnamedThreads(), before + 1);
+    EXPECT_TRUE(koevra_test::PumpUntil([&] { return UnnamedThreads() == before + 1; }));
+    frame->m_csCalcCancel.Leave();
 
     const wxWeakRef<wxFrame> window(frame);
     frame->Destroy();
