@@ -92,6 +92,11 @@ struct FileCase
     Bytes (*bytes)();
 };
 
+void PrintTo(const FileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 Bytes Valid()
 {
     return MonoWavImage(8000, RampSamples(12000));
