@@ -1,10 +1,11 @@
 // Keyboard shortcuts for the commands reached for most often. Each runs its
 // button's command exactly as a click does, and only while the button would
-// take the click: never during a recording or a voiceprint run.
+// take the click: never during a recording or a voiceprint run. The keys that
+// move through a long file have no button of their own; they act while the
+// read button would.
 #include "my_frame.h"
 
 #include <wx/accel.h>
-#include <wx/button.h>
 
 #include "ids.h"
 
@@ -15,16 +16,29 @@ struct KeyCommand
     int modifiers;
     int key;
     int id;
+    // The button whose readiness for a click the key waits for.
+    int gate;
 };
 
 // Play takes Shift+Space, not Space: a focused button answers Space itself,
 // and Space must keep pressing whichever button has the focus.
 constexpr KeyCommand kKeyCommands[] = {
-    {wxACCEL_CTRL, 'O', ID_READ},
-    {wxACCEL_CTRL, 'Q', wxID_EXIT},
-    {wxACCEL_NORMAL, WXK_ESCAPE, ID_STOP},
-    {wxACCEL_SHIFT, WXK_SPACE, ID_PLAY},
+    {wxACCEL_CTRL, 'O', ID_READ, ID_READ},
+    {wxACCEL_CTRL, 'Q', wxID_EXIT, wxID_EXIT},
+    {wxACCEL_NORMAL, WXK_ESCAPE, ID_STOP, ID_STOP},
+    {wxACCEL_SHIFT, WXK_SPACE, ID_PLAY, ID_PLAY},
+    {wxACCEL_NORMAL, WXK_PAGEDOWN, ID_PART_NEXT, ID_READ},
+    {wxACCEL_NORMAL, WXK_PAGEUP, ID_PART_PREVIOUS, ID_READ},
+    {wxACCEL_NORMAL, WXK_HOME, ID_PART_FIRST, ID_READ},
 };
+
+const KeyCommand* KeyCommandOf(int id)
+{
+    for (const KeyCommand& k : kKeyCommands)
+        if (k.id == id)
+            return &k;
+    return nullptr;
+}
 
 } // namespace
 
@@ -48,10 +62,24 @@ bool MyFrame::TakesClick(const wxWindow* button) const
 
 void MyFrame::OnKeyCommand(wxCommandEvent& event)
 {
-    auto* const button = dynamic_cast<wxButton*>(FindWindow(event.GetId()));
-    if (!TakesClick(button))
+    const KeyCommand* const key = KeyCommandOf(event.GetId());
+    if (!key || !TakesClick(FindWindow(key->gate)))
         return;
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
+    wxCommandEvent command(wxEVT_BUTTON, key->id);
+    switch (key->id) {
+    case ID_PART_NEXT:
+        OnNextPart(command);
+        return;
+    case ID_PART_PREVIOUS:
+        OnPreviousPart(command);
+        return;
+    case ID_PART_FIRST:
+        OnFirstPart(command);
+        return;
+    default:
+        break;
+    }
+    wxWindow* const button = FindWindow(key->id);
+    command.SetEventObject(button);
+    button->ProcessWindowEvent(command);
 }

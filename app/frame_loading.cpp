@@ -11,18 +11,55 @@
 #include <wx/filename.h>
 
 #include "panel_feeds.h"
+#include "sample_conversion.h"
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
+
+namespace {
+
+// The files the reader opens, by their usual extensions in either case; the
+// reader itself goes by what a file holds, not by its name.
+const char* const kSoundFileWildcard =
+    "Sound files|*.wav;*.WAV;*.flac;*.FLAC;*.ogg;*.OGG;*.oga;*.OGA;*.opus;*.OPUS;*.mp3;*.MP3;"
+    "*.aif;*.AIF;*.aiff;*.AIFF;*.aifc;*.AIFC|WAV files (*.wav)|*.wav";
+
+// One line for each thing the read did to the file's samples to put them on
+// the 16-bit scale; nothing for 16-bit samples of one or two channels.
+void LogConversion(const CWavPara& wave)
+{
+    const SampleConversion& c = wave.m_conversion;
+    switch (c.source) {
+    case SampleSource::Pcm16:
+        break;
+    case SampleSource::Integer:
+        wxLogMessage("%d-bit samples are shown at 16 bits.", c.sourceBits);
+        break;
+    case SampleSource::Float:
+        wxLogMessage("%d-bit floating-point samples are shown at 16 bits.", c.sourceBits);
+        break;
+    case SampleSource::Lossy:
+        wxLogMessage("%s sound is decoded to 16-bit samples.", c.codeName);
+        break;
+    case SampleSource::Encoded:
+        wxLogMessage("%s samples are decoded to 16 bits.", c.codeName);
+        break;
+    }
+    if (c.clipped > 0)
+        wxLogMessage("%lld samples beyond full scale were clipped.", c.clipped);
+    if (wave.m_channels > 2)
+        wxLogMessage("the first of %d channels is shown.", wave.m_channels);
+}
+
+} // namespace
 
 void MyFrame::OnRead(wxCommandEvent&)
 {
     wxCommandEvent stop;
     OnStop(stop);
 
-    wxFileDialog dialog(this, "Choose a sound file", wxEmptyString, wxEmptyString,
-                        "WAV files (*.wav)|*.wav", wxFD_OPEN | wxFD_CHANGE_DIR, wxDefaultPosition,
-                        wxDefaultSize, "filedlg");
+    wxFileDialog dialog(this, "Choose a sound file", wxEmptyString, wxEmptyString, kSoundFileWildcard,
+                        wxFD_OPEN | wxFD_CHANGE_DIR, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK) {
         wxLogMessage("please select wav format file.");
         return;
@@ -43,10 +80,15 @@ void MyFrame::ReadChosenFile(const wxString& path)
 
 bool MyFrame::LoadWave(const wxString& path)
 {
+    return LoadWavePart(path, 0);
+}
+
+bool MyFrame::LoadWavePart(const wxString& path, long long firstFrame)
+{
     // The new sound is built beside the one in place, which stays whole and
     // usable until the new one has passed every check.
     auto wave = std::make_unique<CWavPara>();
-    const int result = wave->ReadWave(path.fn_str());
+    const int result = wave->ReadWave(path.fn_str(), firstFrame);
     if (result != WAVE_OK) {
         wxLogMessage("failed read file.");
         if (result == WAVE_ERR_CHANNELS)
@@ -59,7 +101,8 @@ bool MyFrame::LoadWave(const wxString& path)
     wave->m_sensitivity = kDefaultSensitivity;
     std::copy(wave->m_samples.get(), wave->m_samples.get() + wave->m_numSamples, wave->m_dblSamples.get());
 
-    if (wave->m_framesInFile > wave->m_numSamples)
+    LogConversion(*wave);
+    if (firstFrame == 0 && wave->m_framesInFile > wave->m_numSamples)
         wxLogMessage("long file: only its first %d samples are shown.", wave->m_numSamples);
     auto work = std::make_unique<CWorkMemory>();
     if (!work->setAnalysisSpan(*wave, 0, wave->m_numSamples))
@@ -75,6 +118,7 @@ bool MyFrame::LoadWave(const wxString& path)
     m_feeds->DropVoiceprint();
     m_wavePara = std::move(wave);
     m_workPara = std::move(work);
+    m_soundPath = path;
     m_spanOffset = 0;
     ReanalyseSpan();
     return true;

@@ -18,6 +18,10 @@ enum
     EVT_CALC_PROGRESS = 5025,
     ID_TIMER_REC = 5026,
     ID_TIMER_PLAY = 5027,
+    // Moving through a long file, from the keyboard only.
+    ID_PART_NEXT = 5040,
+    ID_PART_PREVIOUS = 5041,
+    ID_PART_FIRST = 5042,
 };
 
 static_assert(wxID_EXIT == 5006 && wxID_ABOUT == 5014, "stock ids moved");

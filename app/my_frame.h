@@ -59,6 +59,8 @@ public:
     // Reads and shows the sound of a WAV file; false, with the reasons logged,
     // when the file cannot be used, and the sound loaded before stays in place.
     bool LoadWave(const wxString& path);
+    // The same for the part of a long file that starts at firstFrame.
+    bool LoadWavePart(const wxString& path, long long firstFrame);
     // What the read command does with the file the user chose: loads it, logs
     // its path and, once it is in place, names it in the status bar.
     void ReadChosenFile(const wxString& path);
@@ -101,6 +103,14 @@ public:
     void ProcShowRestored() override;
     void ProcPitch() override;
 
+    // A long file, part by part: the next, the previous and the first part
+    // of the file the shown sound came from, each loaded as a read loads a
+    // file. Each does what its key does, only while the read command would
+    // take a click.
+    void OnNextPart(wxCommandEvent& event);
+    void OnPreviousPart(wxCommandEvent& event);
+    void OnFirstPart(wxCommandEvent& event);
+
     wxPanel* m_panel;
     wxBoxSizer* m_sizerFrame;
     wxButton* m_btnRec;
@@ -121,6 +131,8 @@ public:
     bool m_calcCancel;
     wxCriticalSection m_csCalcCancel;
     wxString m_wavePath;
+    // The file the shown sound was read from, which its parts come from.
+    wxString m_soundPath;
     wxString m_savePath;
     wxString m_saveName;
     std::unique_ptr<wxSound> m_sound;
@@ -158,6 +170,8 @@ private:
     void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
     void EnableControls(bool enable);
     void InstallKeyCommands();
+    // Loads a part of the shown sound's file and says which it is.
+    void ShowPart(long long part);
     void InstallDropTarget();
 
     // One voiceprint run as the GUI thread sees it. The start blocks input to

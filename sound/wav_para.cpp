@@ -1,5 +1,8 @@
 #include "wav_para.h"
 
+#include "sound_file_decoder.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -105,13 +108,16 @@ long long remainingBytes(std::FILE* file)
     return static_cast<long long>(info.st_size) - here;
 }
 
-// The first `wanted` bytes of a data chunk of dataSize bytes. A claimed size
-// beyond what the file still holds is refused before anything is allocated or
-// read, so a forged header cannot make the reader ask for gigabytes or wait for
-// bytes that never come; of a real long chunk only what is wanted is read.
-std::unique_ptr<unsigned char[]> readDataChunk(std::FILE* file, int dataSize, int wanted)
+// `wanted` bytes of a data chunk of dataSize bytes, from byte `skip` of it. A
+// claimed size beyond what the file still holds is refused before anything is
+// allocated or read, so a forged header cannot make the reader ask for
+// gigabytes or wait for bytes that never come; of a real long chunk only what
+// is wanted is read.
+std::unique_ptr<unsigned char[]> readDataChunk(std::FILE* file, int dataSize, long long skip,
+                                               int wanted)
 {
-    if (dataSize < 0 || wanted < 0 || wanted > dataSize || dataSize > remainingBytes(file))
+    if (dataSize < 0 || wanted < 0 || skip < 0 || skip + wanted > dataSize ||
+        dataSize > remainingBytes(file) || std::fseek(file, static_cast<long>(skip), SEEK_CUR) != 0)
         return nullptr;
     std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[wanted]);
     if (data && !readBytes(file, data.get(), static_cast<std::size_t>(wanted)))
@@ -122,15 +128,54 @@ std::unique_ptr<unsigned char[]> readDataChunk(std::FILE* file, int dataSize, in
 } // namespace
 
 CWavPara::CWavPara()
-    : m_numSamples(0), m_framesInFile(0), m_analysisOffset(0), m_sensitivity(0.00001f), m_sampleRate(0),
-      m_bitsPerSample(0), m_channels(1), m_freqLow(0), m_freqHigh(0), m_powerLow(0.0),
-      m_powerHigh(0.0)
+    : m_numSamples(0), m_framesInFile(0), m_firstFrame(0), m_analysisOffset(0),
+      m_sensitivity(0.00001f), m_sampleRate(0), m_bitsPerSample(0), m_channels(1), m_freqLow(0),
+      m_freqHigh(0), m_powerLow(0.0), m_powerHigh(0.0)
 {
 }
 
 CWavPara::~CWavPara() { FreeSampleBuffers(); }
 
 int CWavPara::ReadWave(const char* path)
+{
+    return ReadWave(path, 0);
+}
+
+int CWavPara::ReadWave(const char* path, long long firstFrame)
+{
+    const int canonical = ReadCanonicalWave(path, firstFrame);
+    if (canonical == WAVE_OK || canonical == WAVE_ERR_ALLOC)
+        return canonical;
+    const int decoded = ReadDecodedFile(path, firstFrame);
+    return decoded < 0 ? canonical : decoded;
+}
+
+int CWavPara::ReadDecodedFile(const char* path, long long firstFrame)
+{
+    const File owner = path ? openRegularFile(path) : nullptr;
+    if (!owner)
+        return -1;
+    DecodedPart part = DecodeSoundFile(fileno(owner.get()), firstFrame, kMaxSamples);
+    if (!part.decoded)
+        return -1;
+    m_channels = part.channels;
+    m_sampleRate = part.sampleRate;
+    m_bitsPerSample = 16;
+    m_framesInFile = part.framesInFile;
+    m_firstFrame = firstFrame;
+    m_conversion = part.conversion;
+    m_numSamples = static_cast<int>(part.samples.size());
+    FreeSampleBuffers();
+    if (!AllocSampleBuffers()) {
+        FreeSampleBuffers();
+        return WAVE_ERR_ALLOC;
+    }
+    std::copy(part.samples.begin(), part.samples.end(), m_samples.get());
+    std::copy(part.samples.begin(), part.samples.end(), m_dblSamples.get());
+    return WAVE_OK;
+}
+
+int CWavPara::ReadCanonicalWave(const char* path, long long firstFrame)
 {
     if (path == nullptr)
         return WAVE_ERR_FORMAT;
@@ -160,14 +205,20 @@ int CWavPara::ReadWave(const char* path)
     if (!readId(file, "data", 4) || !readInt32(file, dataSize))
         return WAVE_ERR_FORMAT;
     const int frames = dataSize < 0 ? 0 : dataSize / 2 / m_channels;
-    const int kept = frames < kMaxSamples ? frames : kMaxSamples;
+    if (firstFrame < 0 || (firstFrame > 0 && firstFrame >= frames))
+        return WAVE_ERR_FORMAT;
+    const long long left = frames - firstFrame;
+    const int kept = left < kMaxSamples ? static_cast<int>(left) : kMaxSamples;
     // Only the kept frames are read; the rest of a long recording stays on disk.
     const int stride = 2 * m_channels;
-    const std::unique_ptr<unsigned char[]> data = readDataChunk(file, dataSize, kept * stride);
+    const std::unique_ptr<unsigned char[]> data =
+        readDataChunk(file, dataSize, firstFrame * stride, kept * stride);
     if (!data)
         return WAVE_ERR_FORMAT;
 
     m_framesInFile = frames;
+    m_firstFrame = firstFrame;
+    m_conversion = SampleConversion{};
     m_numSamples = kept;
     FreeSampleBuffers();
     if (!AllocSampleBuffers()) {

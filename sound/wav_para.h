@@ -3,9 +3,12 @@
 
 #include <memory>
 
+#include "sample_conversion.h"
+
 // The one sound the program works on: its format, its first channel as 16-bit
 // samples and as doubles for the analysis, the analysis offset, the restoration
-// sensitivity and the display bounds of the voiceprint.
+// sensitivity and the display bounds of the voiceprint. Of a long file it holds
+// one part, at most kMaxSamples samples from a given frame.
 
 constexpr int WAVE_OK = 0;
 constexpr int WAVE_ERR_ALLOC = 1;
@@ -36,7 +39,14 @@ public:
     CWavPara(const CWavPara&) = delete;
     CWavPara& operator=(const CWavPara&) = delete;
 
+    // Reads the file's first part. WAV files of the canonical layout (a
+    // 16-byte fmt chunk followed at once by the data chunk, 16-bit samples,
+    // one or two channels) are read as they always were; any other sound file
+    // is decoded by libsndfile. A file that neither reads keeps the canonical
+    // reader's result code.
     int ReadWave(const char* path);
+    // Reads the part of the file that starts at firstFrame.
+    int ReadWave(const char* path, long long firstFrame);
     int SetRange(int freqLow, int freqHigh, double powerLow, double powerHigh);
     bool AllocSampleBuffers();
     void FreeSampleBuffers();
@@ -44,18 +54,27 @@ public:
     std::unique_ptr<double[]> m_dblSamples;
     std::unique_ptr<short[]> m_samples;
     int m_numSamples;
-    // Sample frames the file's data chunk holds; more than m_numSamples when
-    // only the first part of a long recording was kept.
-    int m_framesInFile;
+    // Sample frames the file holds; more than m_numSamples when only a part
+    // of a long recording was kept.
+    long long m_framesInFile;
+    // The frame of the file where the kept samples start.
+    long long m_firstFrame;
+    // What the read did to the file's samples to put them on the 16-bit scale.
+    SampleConversion m_conversion;
     int m_analysisOffset;
     float m_sensitivity;
     int m_sampleRate;
     int m_bitsPerSample;
-    int m_channels;
+    int m_channels; // in the file; only the first is kept
     int m_freqLow;
     int m_freqHigh;
     double m_powerLow;
     double m_powerHigh;
+
+private:
+    int ReadCanonicalWave(const char* path, long long firstFrame);
+    // WAVE_OK, WAVE_ERR_ALLOC, or -1 where libsndfile decodes nothing.
+    int ReadDecodedFile(const char* path, long long firstFrame);
 };
 
 #endif

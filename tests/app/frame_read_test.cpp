@@ -48,7 +48,11 @@ TEST_F(ReadTest, AValidFileLoadsAndIsReportedByItsPath)
     wxTEST_DIALOG(Click(ID_READ), ExpectOpenFile(path, &seen));
 
     EXPECT_EQ(seen.message, "Choose a sound file");
-    EXPECT_EQ(seen.wildcard, "WAV files (*.wav)|*.wav");
+    // Sound files of every format first, by their extensions in either case;
+    // WAV files alone second.
+    EXPECT_EQ(seen.wildcard,
+              "Sound files|*.wav;*.WAV;*.flac;*.FLAC;*.ogg;*.OGG;*.oga;*.OGA;*.opus;*.OPUS;*.mp3;"
+              "*.MP3;*.aif;*.AIF;*.aiff;*.AIFF;*.aifc;*.AIFC|WAV files (*.wav)|*.wav");
     EXPECT_EQ(seen.style & (wxFD_OPEN | wxFD_SAVE | wxFD_CHANGE_DIR), wxFD_OPEN | wxFD_CHANGE_DIR);
     EXPECT_EQ(seen.parent, frame);
     // (The window name "filedlg" is given too, but the GTK dialog names itself.)
@@ -144,15 +148,20 @@ struct RefusedCase
     std::vector<const char*> lines;
 };
 
-Bytes ThreeChannels()
+// Files that lost their end: the header claims more sound than follows it.
+// Whatever their format, they are damaged and refused, with the line that
+// names what the program's own reader found first.
+Bytes ThreeChannelsCutShort()
 {
-    return WavFile(RampSamples(3 * 9300), 3, 8000).bytes();
+    Bytes bytes = WavFile(RampSamples(3 * 9300), 3, 8000).bytes();
+    bytes.resize(bytes.size() / 2);
+    return bytes;
 }
 
-Bytes EightBits()
+Bytes EightBitsCutShort()
 {
     Bytes bytes = PcmWavHeader(8000, 8, 1, 9300);
-    bytes.resize(bytes.size() + 9300, 0x80);
+    bytes.resize(bytes.size() + 4000, 0x80);
     return bytes;
 }
 
@@ -173,8 +182,8 @@ Bytes NoData()
 }
 
 const RefusedCase kRefused[] = {
-    {"three_channels", ThreeChannels, {"failed read file.", "channel number 1 or 2."}},
-    {"eight_bits", EightBits, {"failed read file.", "bits/sample 16."}},
+    {"three_channels_cut_short", ThreeChannelsCutShort, {"failed read file.", "channel number 1 or 2."}},
+    {"eight_bits_cut_short", EightBitsCutShort, {"failed read file.", "bits/sample 16."}},
     {"not_a_wave", NotAWave, {"failed read file."}},
     {"one_sample_short", OneSampleShort, {"data length not enough."}},
     {"no_data", NoData, {"data length not enough."}},

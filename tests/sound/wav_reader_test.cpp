@@ -130,15 +130,31 @@ Bytes headerWith(void (*change)(Header&))
     return koevra_test::CanonicalHeader(h);
 }
 
-TEST_F(ReadWaveTest, FilesThatAreRefused)
+// Valid files beyond the layout the program's own reader takes are decoded:
+// the samples are the same.
+TEST_F(ReadWaveTest, OtherValidLayoutsAreDecoded)
 {
-    const std::vector<short> four = {1, 2, 3, 4};
+    const std::vector<short> four = {1, -2, 3, -4};
     Bytes fmt18;
     fmt18.id("RIFF").u32(46).id("WAVE").id("fmt ").u32(18).u16(1).u16(1).u32(44100).u32(88200);
     fmt18.u16(2).u16(16).u16(0).id("data").u32(8).samples(four);
     Bytes list;
-    list.id("RIFF").u32(0).id("WAVE").id("fmt ").u32(16).u16(1).u16(1).u32(44100).u32(88200);
+    list.id("RIFF").u32(48).id("WAVE").id("fmt ").u32(16).u16(1).u16(1).u32(44100).u32(88200);
     list.u16(2).u16(16).id("LIST").u32(4).id("INFO").id("data").u32(8).samples(four);
+    for (const auto& [what, bytes] : {std::pair{"fmt chunk of 18 bytes", fmt18}, {"LIST chunk before data", list}}) {
+        CWavPara fresh;
+        ASSERT_EQ(fresh.ReadWave(write("layout.wav", bytes).c_str()), WAVE_OK) << what;
+        ASSERT_EQ(fresh.m_numSamples, 4) << what;
+        EXPECT_EQ(std::vector<short>(fresh.m_samples.get(), fresh.m_samples.get() + 4), four) << what;
+        EXPECT_EQ(fresh.m_sampleRate, 44100) << what;
+        EXPECT_EQ(fresh.m_bitsPerSample, 16) << what;
+        EXPECT_EQ(fresh.m_conversion.source, SampleSource::Pcm16) << what;
+    }
+}
+
+TEST_F(ReadWaveTest, FilesThatAreRefused)
+{
+    const std::vector<short> four = {1, 2, 3, 4};
     Header dataLong;
     dataLong.dataSize = 10;
 
@@ -147,8 +163,6 @@ TEST_F(ReadWaveTest, FilesThatAreRefused)
         {"not RIFF", Bytes().id("RIFX").u32(0).id("WAVE"), WAVE_ERR_FORMAT},
         {"not WAVE", Bytes().id("RIFF").u32(0).id("AVI "), WAVE_ERR_FORMAT},
         {"no fmt", Bytes().id("RIFF").u32(0).id("WAVE").id("data"), WAVE_ERR_FORMAT},
-        {"fmt chunk of 18 bytes", fmt18, WAVE_ERR_FORMAT},
-        {"LIST chunk before data", list, WAVE_ERR_FORMAT},
         {"8 bits", headerWith([](Header& h) { h.bits = 8; }), WAVE_ERR_BITS},
         {"24 bits", headerWith([](Header& h) { h.bits = 24; }), WAVE_ERR_BITS},
         {"3 channels", headerWith([](Header& h) { h.channels = 3; }), WAVE_ERR_CHANNELS},

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -36,9 +37,12 @@ void TempDirTest::SetUp()
 {
     const auto base = std::filesystem::temp_directory_path();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // A parameterised test's name holds slashes.
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
     std::random_device random;
     for (int attempt = 0; attempt < 1000 && m_dir.empty(); ++attempt) {
-        const auto candidate = base / ("koevra-" + std::string(info->name()) + "-" + std::to_string(random()));
+        const auto candidate = base / ("koevra-" + name + "-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate))
             m_dir = candidate;
     }
