@@ -80,10 +80,15 @@ void MyFrame::ReadChosenFile(const wxString& path)
 
 bool MyFrame::LoadWave(const wxString& path)
 {
-    return LoadWavePart(path, 0);
+    return LoadSound(path, 0, true);
 }
 
 bool MyFrame::LoadWavePart(const wxString& path, long long firstFrame)
+{
+    return LoadSound(path, firstFrame, false);
+}
+
+bool MyFrame::LoadSound(const wxString& path, long long firstFrame, bool read)
 {
     // The new sound is built beside the one in place, which stays whole and
     // usable until the new one has passed every check.
@@ -102,7 +107,7 @@ bool MyFrame::LoadWavePart(const wxString& path, long long firstFrame)
     std::copy(wave->m_samples.get(), wave->m_samples.get() + wave->m_numSamples, wave->m_dblSamples.get());
 
     LogConversion(*wave);
-    if (firstFrame == 0 && wave->m_framesInFile > wave->m_numSamples)
+    if (read && wave->m_framesInFile > wave->m_numSamples)
         wxLogMessage("long file: only its first %d samples are shown.", wave->m_numSamples);
     auto work = std::make_unique<CWorkMemory>();
     if (!work->setAnalysisSpan(*wave, 0, wave->m_numSamples))

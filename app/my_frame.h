@@ -172,6 +172,9 @@ private:
     void InstallKeyCommands();
     // Loads a part of the shown sound's file and says which it is.
     void ShowPart(long long part);
+    // A read of a long file says that only its first part is shown; a move
+    // to one of its parts says which part it is instead.
+    bool LoadSound(const wxString& path, long long firstFrame, bool read);
     void InstallDropTarget();
 
     // One voiceprint run as the GUI thread sees it. The start blocks input to

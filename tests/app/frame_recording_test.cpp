@@ -270,6 +270,10 @@ TEST_F(RecordingTest, ThreeSecondsAreRecordedLoadedShownAndPlayed)
 TEST_F(RecordingTest, NoShortcutOrDropActsWhileRecording)
 {
     const wxString dropped = WriteWav("dropped.wav", std::vector<short>(12000, 100), 8000);
+    // A long file of three parts is shown, so the part keys would have parts
+    // to move to.
+    LoadMono(8000, RampSamples(1100000));
+    ClearLog();
     koevra_test::RefuseDialogs dialogs;
     const wxWeakRef<wxFrame> window(frame);
     ASSERT_NO_FATAL_FAILURE(StartRecording(false));
@@ -278,6 +282,8 @@ TEST_F(RecordingTest, NoShortcutOrDropActsWhileRecording)
     PressKey(WXK_SPACE, wxMOD_SHIFT);
     PressKey(WXK_ESCAPE);
     PressKey('Q', wxMOD_CONTROL);
+    for (const int key : {WXK_PAGEDOWN, WXK_PAGEUP, WXK_HOME})
+        PressKey(key);
     EXPECT_FALSE(DropFiles({dropped}));
 
     ASSERT_TRUE(window) << "the window closed while recording";

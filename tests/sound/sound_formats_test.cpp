@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -275,6 +276,47 @@ TEST_F(SoundFormatRates, EveryRateIsStatedAsTheFileStatesIt)
             EXPECT_EQ(sound.m_numSamples, 10000);
             EXPECT_EQ(sound.m_samples[9999], 16);
         }
+    }
+}
+
+// A part of a long file: the kept samples are the file's frames from the
+// part's first one, through the program's own reader and through libsndfile.
+using SoundFilePart = koevra_test::TempDirTest;
+
+std::int16_t Counted(long long frame)
+{
+    return static_cast<std::int16_t>(frame * 7919 % 65536 - 32768);
+}
+
+TEST_F(SoundFilePart, IsReadFromItsFirstFrame)
+{
+    constexpr long long kLong = 1100000;
+    std::vector<std::int16_t> mono(kLong);
+    for (long long i = 0; i < kLong; ++i)
+        mono[static_cast<std::size_t>(i)] = Counted(i);
+    const std::string canonical = write("long.wav", koevra_test::WavFile(mono, 1, 8000));
+    std::vector<std::int32_t> top;
+    for (const std::int16_t v : mono)
+        top.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(v)) << 16));
+    const std::string flac = (m_dir / "long.flac").string();
+    ASSERT_TRUE(koevra_test::WriteSoundFile(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 2,
+                                            koevra_test::WithOtherChannels(top, 2)));
+
+    for (const std::string& path : {canonical, flac}) {
+        SCOPED_TRACE(path);
+        for (const long long first : {0LL, 1LL, 472000LL, 944000LL, kLong - 9217}) {
+            SCOPED_TRACE(first);
+            CWavPara sound;
+            ASSERT_EQ(sound.ReadWave(path.c_str(), first), WAVE_OK);
+            EXPECT_EQ(sound.m_firstFrame, first);
+            EXPECT_EQ(sound.m_framesInFile, kLong);
+            ASSERT_EQ(sound.m_numSamples, std::min<long long>(kMaxSamples, kLong - first));
+            for (int i = 0; i < sound.m_numSamples; ++i)
+                ASSERT_EQ(sound.m_samples[i], Counted(first + i)) << i;
+        }
+        CWavPara beyond;
+        EXPECT_EQ(beyond.ReadWave(path.c_str(), kLong), WAVE_ERR_FORMAT);
+        EXPECT_EQ(beyond.m_samples, nullptr);
     }
 }
 
