@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the WAV reader as a file.
+// Feeds arbitrary bytes to the reader as a file: the program's own WAV
+// reader and libsndfile's decoders behind it, the first part and a later one.
 
 #include "wav_para.h"
 
@@ -15,6 +16,16 @@ struct FileCloser
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Touches every stored sample, so a wrong count shows as a bad access.
+void TouchEverySample(const CWavPara& sound)
+{
+    long long sum = 0;
+    for (int i = 0; i < sound.m_numSamples; ++i)
+        sum += sound.m_samples[i] + static_cast<long long>(sound.m_dblSamples[i]);
+    if (sum == 1)
+        std::fputc(0, stderr);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -26,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string path = "/proc/self/fd/" + std::to_string(fileno(file.get()));
     CWavPara sound;
-    const int result = sound.ReadWave(path.c_str());
-    if (result == WAVE_OK && sound.m_numSamples > 0) {
-        // Touch every stored sample so a wrong count shows as a bad access.
-        long long sum = 0;
-        for (int i = 0; i < sound.m_numSamples; ++i)
-            sum += sound.m_samples[i] + static_cast<long long>(sound.m_dblSamples[i]);
-        if (sum == 1)
-            std::fputc(0, stderr);
+    if (sound.ReadWave(path.c_str()) != WAVE_OK)
+        return 0;
+    TouchEverySample(sound);
+    // A later part, from a seek into the middle of the file.
+    if (sound.m_framesInFile > 1) {
+        CWavPara part;
+        if (part.ReadWave(path.c_str(), sound.m_framesInFile / 2) == WAVE_OK)
+            TouchEverySample(part);
     }
     return 0;
 }

@@ -24,8 +24,17 @@ constexpr int kBlockFrames = 4096;
 constexpr int kMostChunks = 4096;
 
 // A header-less MP3 states no length; the decoder estimates it from the size
-// and the bit rate, which can miss the end by a frame or so.
+// and the bit rate, which can miss the end by a frame or so (a tag at the
+// end counted as sound). A shortfall of more than that, or of more than a
+// hundredth of the sound, is a file that lost its end.
 constexpr long long kMpegLengthSlack = 2 * 1152;
+
+long long LengthSlack(const SF_INFO& info)
+{
+    if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG)
+        return 0;
+    return std::min<long long>(kMpegLengthSlack, info.frames / 100);
+}
 
 std::uint64_t numberAt(const unsigned char* bytes, int width, bool bigEndian)
 {
@@ -233,8 +242,7 @@ DecodedPart DecodeSoundFile(int fd, long long firstFrame, int maxFrames)
     const long long got = static_cast<long long>(part.samples.size());
     // A decoding error, or sound that ends before its header said, is damage,
     // wherever it lies in what was to be kept.
-    const long long slack = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG ? kMpegLengthSlack : 0;
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR || got == 0 || got + slack < wanted)
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR || got == 0 || got + LengthSlack(info) < wanted)
         return DecodedPart{};
     part.framesInFile = got < wanted ? firstFrame + got : info.frames;
     part.sampleRate = info.samplerate;

@@ -7,8 +7,9 @@
 
 namespace {
 
-// Every file of the reader's fuzzing corpus (valid and broken WAV files)
-// goes through the reader; in the sanitizer build this replays them under
+// Every file of the reader's fuzzing corpus (valid and broken WAV files, and
+// sound files of every other format, valid and damaged) goes through the
+// reader; in the sanitizer build this replays them under
 // AddressSanitizer and UndefinedBehaviorSanitizer.
 TEST(ReadWaveCorpus, EveryFileGivesAResultCode)
 {
@@ -26,6 +27,11 @@ TEST(ReadWaveCorpus, EveryFileGivesAResultCode)
         EXPECT_EQ(codes.count(result), 1u) << entry.path();
         EXPECT_LE(sound.m_numSamples, kMaxSamples) << entry.path();
         EXPECT_EQ(sound.m_samples == nullptr, sound.m_dblSamples == nullptr) << entry.path();
+        // Sound files of every format that lost their end or were garbled
+        // in the middle are damaged.
+        if (entry.path().filename().string().rfind("damaged_", 0) == 0) {
+            EXPECT_NE(result, WAVE_OK) << entry.path();
+        }
         if (result == WAVE_OK) {
             EXPECT_NE(sound.m_samples, nullptr) << entry.path();
             EXPECT_EQ(sound.m_bitsPerSample, 16) << entry.path();
