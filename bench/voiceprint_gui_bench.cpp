@@ -1,6 +1,8 @@
 // Time from the voiceprint command to the voiceprint on screen, and from
 // reading a file to its first picture, for the longest sound the program
-// keeps, with the real main window and its progress dialog. Needs a display (run it under xvfb-run); sound goes to SDL's disk
+// keeps and for long files (a ten-minute FLAC, an hour of WAV, PageDown
+// through it), with the real main window and its progress dialog. Needs a
+// display (tests/support/run_test --display); sound goes to SDL's disk
 // driver, so no sound card is needed.
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -19,6 +23,7 @@
 #include "my_frame.h"
 #include "signals.h"
 #include "sound_backend.h"
+#include "sound_files.h"
 #include "wav_para.h"
 #include "wave_image.h"
 
@@ -108,6 +113,85 @@ void BM_ReadToPicture(benchmark::State& state)
         window.frame->LoadWave(window.path);
 }
 BENCHMARK(BM_ReadToPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Long files: ten minutes of FLAC and an hour of WAV (sparse after its first
+// parts), read to their first picture; and PageDown through the hour, each
+// part read, analysed and drawn.
+struct LongFiles
+{
+    const std::string flac = "/tmp/koevra_bench_ten_minutes.flac";
+    const std::string wav = "/tmp/koevra_bench_hour.wav";
+
+    LongFiles()
+    {
+        const koevra_test::Glide tone{120, 30, 0.5, 4000, 3000, false, 0};
+        const std::vector<short> voice = koevra_test::GlidingVoice(kMaxSamples, kRate, tone);
+        std::vector<std::int32_t> tenMinutes;
+        for (int i = 0; i < 600 * kRate; ++i)
+            tenMinutes.push_back(static_cast<std::int32_t>(voice[static_cast<std::size_t>(i % kMaxSamples)]) * 65536);
+        koevra_test::WriteSoundFile(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kRate, 1, tenMinutes);
+
+        constexpr long long kHour = 3600LL * kRate;
+        std::vector<short> firstParts;
+        for (int i = 0; i < 12 * kMaxSamples; ++i)
+            firstParts.push_back(voice[static_cast<std::size_t>(i % kMaxSamples)]);
+        std::vector<unsigned char> image = buildWaveImage(firstParts.data(), static_cast<int>(firstParts.size()), kRate, 16);
+        const std::uint32_t dataBytes = static_cast<std::uint32_t>(2 * kHour);
+        for (int i = 0; i < 4; ++i)
+            image[40 + i] = static_cast<unsigned char>(dataBytes >> (8 * i));
+        std::ofstream(wav, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        if (::truncate(wav.c_str(), 44 + static_cast<off_t>(dataBytes)) != 0)
+            std::fprintf(stderr, "cannot make the hour-long file\n");
+    }
+    ~LongFiles()
+    {
+        std::remove(flac.c_str());
+        std::remove(wav.c_str());
+    }
+    LongFiles(const LongFiles&) = delete;
+    LongFiles& operator=(const LongFiles&) = delete;
+};
+
+void readToPicture(benchmark::State& state, const std::string& path)
+{
+    const BenchWindow window;
+    for (auto _ : state) {
+        if (!window.frame->LoadWave(path)) {
+            state.SkipWithError("not read");
+            break;
+        }
+    }
+}
+
+void BM_ReadTenMinuteFlacToPicture(benchmark::State& state)
+{
+    const LongFiles files;
+    readToPicture(state, files.flac);
+}
+BENCHMARK(BM_ReadTenMinuteFlacToPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_ReadHourWavToPicture(benchmark::State& state)
+{
+    const LongFiles files;
+    readToPicture(state, files.wav);
+}
+BENCHMARK(BM_ReadHourWavToPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// What PageDown runs: the next part of the hour, read, analysed and drawn.
+void BM_PageDownToPicture(benchmark::State& state)
+{
+    const LongFiles files;
+    const BenchWindow window;
+    window.frame->LoadWave(files.wav);
+    for (auto _ : state) {
+        wxCommandEvent next;
+        window.frame->OnNextPart(next);
+    }
+    if (window.frame->m_wavePara->m_firstFrame == 0)
+        state.SkipWithError("no part moved to");
+}
+BENCHMARK(BM_PageDownToPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 

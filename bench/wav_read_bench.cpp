@@ -2,10 +2,15 @@
 // (480000 sample frames, about 10.9 s) against one of over three hours whose
 // data chunk is 2 GiB. Only the kept part of either is read, so both should
 // take about the same time and the same memory. The long file is made sparse
-// with truncate, so it costs no disk space.
+// with truncate, so it costs no disk space. Then a part of a FLAC and of an
+// MP3 file, from their start and from near their end: what a seek costs.
 #include "wav_para.h"
 
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
+
+#include "signals.h"
+#include "sound_files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -88,5 +93,44 @@ void BM_ReadThreeHours(benchmark::State& state) { readFile(state, 0x7fffffffu - 
 
 BENCHMARK(BM_ReadKeptLength)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadThreeHours)->Unit(benchmark::kMillisecond);
+
+// A part of a compressed file: the first, and one from near the end, which
+// the decoder must seek to. The file is four minutes of a gliding voice;
+// argument 0 reads the first part, 1 the last.
+void readPart(benchmark::State& state, int format, const char* name)
+{
+    constexpr int kRate = 44100;
+    constexpr int kFrames = 4 * 60 * kRate;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("koevra-bench-" + std::to_string(::getpid()) + name))
+            .string();
+    const koevra_test::Glide tone{120, 30, 0.5, 4000, 3000, false, 0};
+    std::vector<double> voice;
+    for (const short s : koevra_test::GlidingVoice(kFrames, kRate, tone))
+        voice.push_back(s / 32768.0);
+    if (!koevra_test::WriteSoundFile(path, format, kRate, 1, voice)) {
+        state.SkipWithError("cannot make the test file");
+        return;
+    }
+    const long long first = state.range(0) == 0 ? 0 : kFrames - kMaxSamples;
+    for (auto _ : state) {
+        CWavPara sound;
+        if (sound.ReadWave(path.c_str(), first) != WAVE_OK || sound.m_numSamples != kMaxSamples) {
+            state.SkipWithError("not read");
+            break;
+        }
+        benchmark::DoNotOptimize(sound.m_samples[kMaxSamples - 1]);
+    }
+    std::remove(path.c_str());
+}
+
+void BM_FlacPart(benchmark::State& state) { readPart(state, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, ".flac"); }
+void BM_Mp3Part(benchmark::State& state)
+{
+    readPart(state, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, ".mp3");
+}
+
+BENCHMARK(BM_FlacPart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mp3Part)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,9 +2,11 @@
 // by itself, the finished picture followed by its sound, and a cancel that
 // stops the worker after the frame it is computing.
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -387,17 +389,30 @@ TEST_P(CancelTest, TheWorkerCompletesItsFrameAndStartsNoOther)
         pressed = true;
     };
 
-    // The worker waits at its first look at the flag until the dialog is up,
-    // so it runs no more than a few frames ahead of the events handled.
+    // The worker waits at its first look at the flag until the dialog is up;
+    // after that a thread of the test takes the flag's lock over and over, so
+    // the worker, which looks at the flag after every frame, goes on a frame
+    // or so at a time and cannot finish the whole run, a few milliseconds of
+    // work, before the events of its first frames are handled, however busy
+    // the machine.
     frame->m_csCalcCancel.Enter();
     Click(ID_VOICEPRINT);
     koevra_test::Pump(std::chrono::milliseconds(100));
     const bool waited = progress.values.empty();
+    std::atomic<bool> held{true};
+    std::thread throttle([&] {
+        while (held) {
+            const wxCriticalSectionLocker lock(frame->m_csCalcCancel);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
     frame->m_csCalcCancel.Leave();
     EXPECT_TRUE(waited) << "the worker went on before its first look at the flag";
     const bool counted = koevra_test::PumpUntil([&] { return pressed && frame->m_calcCancel; });
     if (pressed)
         frame->m_csCalcCancel.Leave();
+    held = false;
+    throttle.join();
     ASSERT_TRUE(counted) << "the press was never taken as a cancel";
     ASSERT_TRUE(koevra_test::PumpUntil([&] { return RunEnded(*frame, progress); }));
 
