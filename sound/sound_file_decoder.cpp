@@ -122,59 +122,46 @@ bool IsTruncated(int fd)
     return true;
 }
 
+// The codes whose samples are put on the 16-bit scale in a way of their
+// own; any other is decoded to integers under libsndfile's name for it.
+struct KnownCode
+{
+    int subtype;
+    SampleSource source;
+    int sourceBits;
+    const char* name;
+};
+
+constexpr KnownCode kKnownCodes[] = {
+    {SF_FORMAT_PCM_16, SampleSource::Pcm16, 16, ""},
+    {SF_FORMAT_PCM_S8, SampleSource::Integer, 8, ""},
+    {SF_FORMAT_PCM_U8, SampleSource::Integer, 8, ""},
+    {SF_FORMAT_PCM_24, SampleSource::Integer, 24, ""},
+    {SF_FORMAT_PCM_32, SampleSource::Integer, 32, ""},
+    {SF_FORMAT_FLOAT, SampleSource::Float, 32, ""},
+    {SF_FORMAT_DOUBLE, SampleSource::Float, 64, ""},
+    {SF_FORMAT_VORBIS, SampleSource::Lossy, 16, "Ogg Vorbis"},
+    {SF_FORMAT_OPUS, SampleSource::Lossy, 16, "Opus"},
+    {SF_FORMAT_MPEG_LAYER_I, SampleSource::Lossy, 16, "MPEG layer I"},
+    {SF_FORMAT_MPEG_LAYER_II, SampleSource::Lossy, 16, "MPEG layer II"},
+    {SF_FORMAT_MPEG_LAYER_III, SampleSource::Lossy, 16, "MP3"},
+};
+
 SampleConversion ConversionOf(int format)
 {
     SampleConversion c;
-    switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_16:
-        return c;
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8:
-        c.source = SampleSource::Integer;
-        c.sourceBits = 8;
-        return c;
-    case SF_FORMAT_PCM_24:
-        c.source = SampleSource::Integer;
-        c.sourceBits = 24;
-        return c;
-    case SF_FORMAT_PCM_32:
-        c.source = SampleSource::Integer;
-        c.sourceBits = 32;
-        return c;
-    case SF_FORMAT_FLOAT:
-        c.source = SampleSource::Float;
-        c.sourceBits = 32;
-        return c;
-    case SF_FORMAT_DOUBLE:
-        c.source = SampleSource::Float;
-        c.sourceBits = 64;
-        return c;
-    case SF_FORMAT_VORBIS:
-        c.source = SampleSource::Lossy;
-        c.codeName = "Ogg Vorbis";
-        return c;
-    case SF_FORMAT_OPUS:
-        c.source = SampleSource::Lossy;
-        c.codeName = "Opus";
-        return c;
-    case SF_FORMAT_MPEG_LAYER_I:
-        c.source = SampleSource::Lossy;
-        c.codeName = "MPEG layer I";
-        return c;
-    case SF_FORMAT_MPEG_LAYER_II:
-        c.source = SampleSource::Lossy;
-        c.codeName = "MPEG layer II";
-        return c;
-    case SF_FORMAT_MPEG_LAYER_III:
-        c.source = SampleSource::Lossy;
-        c.codeName = "MP3";
-        return c;
-    default:
-        break;
+    const int subtype = format & SF_FORMAT_SUBMASK;
+    for (const KnownCode& known : kKnownCodes) {
+        if (known.subtype == subtype) {
+            c.source = known.source;
+            c.sourceBits = known.sourceBits;
+            c.codeName = known.name;
+            return c;
+        }
     }
     c.source = SampleSource::Encoded;
     SF_FORMAT_INFO name{};
-    name.format = format & SF_FORMAT_SUBMASK;
+    name.format = subtype;
     c.codeName = sf_command(nullptr, SFC_GET_FORMAT_INFO, &name, sizeof name) == 0 && name.name
                      ? name.name
                      : "encoded";

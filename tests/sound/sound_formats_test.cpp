@@ -258,9 +258,28 @@ TEST_P(SoundFormatTest, ADamagedFileIsRefused)
     EXPECT_EQ(other.m_samples, nullptr);
 }
 
+using SoundFormatRates = koevra_test::TempDirTest;
+
+// Companded and other codes are decoded to integers and named as libsndfile
+// names them, for the log.
+TEST_F(SoundFormatRates, AMuLawFileIsDecodedAndNamed)
+{
+    const std::vector<double> sound = FloatSound(false);
+    const std::string path = (m_dir / "ulaw.wav").string();
+    ASSERT_TRUE(koevra_test::WriteSoundFile(path, kWav | SF_FORMAT_ULAW, 8000, 1, sound));
+    CWavPara wave;
+    ASSERT_EQ(wave.ReadWave(path.c_str()), WAVE_OK);
+    EXPECT_EQ(wave.m_conversion.source, SampleSource::Encoded);
+    EXPECT_STREQ(wave.m_conversion.codeName, "U-Law");
+    std::vector<std::int16_t> expected;
+    for (const double v : sound)
+        expected.push_back(Expected16(v));
+    ASSERT_EQ(Kept(wave).size(), expected.size());
+    EXPECT_GT(Correlation(Kept(wave), expected, 0), 0.999);
+}
+
 // Rates from the lowest to the highest a recorder uses, through libsndfile's
 // path (24-bit samples) and through the program's own (16-bit).
-using SoundFormatRates = koevra_test::TempDirTest;
 
 TEST_F(SoundFormatRates, EveryRateIsStatedAsTheFileStatesIt)
 {
