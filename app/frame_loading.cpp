@@ -83,11 +83,6 @@ bool MyFrame::LoadWave(const wxString& path)
     return LoadSound(path, 0, true);
 }
 
-bool MyFrame::LoadWavePart(const wxString& path, long long firstFrame)
-{
-    return LoadSound(path, firstFrame, false);
-}
-
 bool MyFrame::LoadSound(const wxString& path, long long firstFrame, bool read)
 {
     // The new sound is built beside the one in place, which stays whole and

@@ -9,7 +9,7 @@
 
 void MyFrame::ShowPart(long long part)
 {
-    if (!LoadWavePart(m_soundPath, PartStart(part, m_wavePara->m_sampleRate)))
+    if (!LoadSound(m_soundPath, PartStart(part, m_wavePara->m_sampleRate), false))
         return; // the part shown before stays, as after a refused read
     const CWavPara& wave = *m_wavePara;
     const double rate = wave.m_sampleRate;

@@ -59,8 +59,6 @@ public:
     // Reads and shows the sound of a WAV file; false, with the reasons logged,
     // when the file cannot be used, and the sound loaded before stays in place.
     bool LoadWave(const wxString& path);
-    // The same for the part of a long file that starts at firstFrame.
-    bool LoadWavePart(const wxString& path, long long firstFrame);
     // What the read command does with the file the user chose: loads it, logs
     // its path and, once it is in place, names it in the status bar.
     void ReadChosenFile(const wxString& path);
@@ -172,8 +170,9 @@ private:
     void InstallKeyCommands();
     // Loads a part of the shown sound's file and says which it is.
     void ShowPart(long long part);
-    // A read of a long file says that only its first part is shown; a move
-    // to one of its parts says which part it is instead.
+    // Loads the part of a file that starts at firstFrame, as LoadWave loads
+    // the first. A read of a long file says that only its first part is
+    // shown; a move to one of its parts says which part it is instead.
     bool LoadSound(const wxString& path, long long firstFrame, bool read);
     void InstallDropTarget();
 

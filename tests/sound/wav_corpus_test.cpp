@@ -44,4 +44,17 @@ TEST(ReadWaveCorpus, EveryFileGivesAResultCode)
     EXPECT_GT(files, 0);
 }
 
+// The reader's seeds of every format it decodes are valid, short sounds.
+TEST(ReadWaveCorpus, EverySeedOfAnotherFormatIsRead)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KOEVRA_FORMATS_CORPUS)) {
+        ++files;
+        CWavPara sound;
+        ASSERT_EQ(sound.ReadWave(entry.path().string().c_str()), WAVE_OK) << entry.path();
+        EXPECT_GT(sound.m_numSamples, 0) << entry.path();
+    }
+    EXPECT_GE(files, 10);
+}
+
 } // namespace
