@@ -376,7 +376,9 @@ TEST_P(CancelTest, TheWorkerCompletesItsFrameAndStartsNoOther)
 
     ProgressRecorder progress;
     bool pressed = false;
+    std::atomic<int> handled{0};
     progress.beforeHandler = [&](int value) {
+        ++handled;
         const int frameIndex = static_cast<int>(progress.values.size()) - 1;
         if (value == -1 || pressed || frameIndex != pressAt)
             return;
@@ -390,20 +392,36 @@ TEST_P(CancelTest, TheWorkerCompletesItsFrameAndStartsNoOther)
     };
 
     // The worker waits at its first look at the flag until the dialog is up;
-    // after that a thread of the test takes the flag's lock over and over, so
-    // the worker, which looks at the flag after every frame, goes on a frame
-    // or so at a time and cannot finish the whole run, a few milliseconds of
-    // work, before the events of its first frames are handled, however busy
-    // the machine.
+    // after that a thread of the test holds the flag's lock nearly all the
+    // time, so the worker, which looks at the flag after every frame, goes on
+    // a few frames at a time and cannot finish the whole run, a few
+    // milliseconds of work, before the events of its first frames are
+    // handled, however busy the machine. The lock is left free for a moment
+    // only until the press, and only once the events of the frames done in
+    // the moment before have been handled (or the worker missed it), so the
+    // worker reaches the frame of the press however long it waits for the
+    // processor, and goes no further than a moment's frames beyond it.
     frame->m_csCalcCancel.Enter();
     Click(ID_VOICEPRINT);
     koevra_test::Pump(std::chrono::milliseconds(100));
     const bool waited = progress.values.empty();
     std::atomic<bool> held{true};
     std::thread throttle([&] {
+        int seenAtGap = -1;
+        auto gapAt = std::chrono::steady_clock::now();
         while (held) {
-            const wxCriticalSectionLocker lock(frame->m_csCalcCancel);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            {
+                const wxCriticalSectionLocker lock(frame->m_csCalcCancel);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            const int seen = handled;
+            const auto now = std::chrono::steady_clock::now();
+            const bool stalled = now - gapAt > std::chrono::milliseconds(50);
+            if (seen <= pressAt && (seen > seenAtGap || stalled)) {
+                seenAtGap = seen;
+                gapAt = now;
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
         }
     });
     frame->m_csCalcCancel.Leave();
