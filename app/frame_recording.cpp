@@ -108,6 +108,7 @@ void MyFrame::OnRec(wxCommandEvent&)
         wxLogMessage("recording could not start, the working file cannot be written.");
         return;
     }
+    m_focusReturn.Remember(*this, *m_btnRec);
     EnableControls(false);
     m_canvasPanelUp->m_mouseEnabled = false;
     m_canvasPanel->m_mouseEnabled = false;
@@ -140,6 +141,7 @@ void MyFrame::OnRecTimer(wxTimerEvent&)
     const bool loaded = LoadWave(m_wavePath);
     SetStatusText(complete ? "recorded, but not save." : "", 1);
     EnableControls(true);
+    m_focusReturn.Restore();
     m_canvasPanelUp->m_mouseEnabled = true;
     m_canvasPanel->m_mouseEnabled = true;
     m_refreshTimer4Rec->Stop();

@@ -5,6 +5,7 @@
 #include <wx/log.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/progdlg.h>
 
 #include "canvas_panel.h"
@@ -59,6 +60,7 @@ void MyFrame::StartVoiceprintCalc()
     // Taken before the dialog exists: the dialog's own blocking ends when it
     // is closed, and the finished dialog may be closed before the worker has
     // ended.
+    m_focusReturn.Remember(*this, *m_btnVoiceprint);
     m_calcRun.block = std::make_unique<wxWindowDisabler>();
     m_dlgProgress = new wxProgressDialog("Status dialog",
                                          "Wait until the calculation terminates or press [Cancel]",
@@ -143,6 +145,7 @@ void MyFrame::FinishVoiceprintCalc()
         m_dlgProgress = nullptr;
     }
     m_calcRun.block.reset();
+    m_focusReturn.Restore();
     if (IsCalcCancelled()) {
         wxLogMessage("stop voiceprint calculation.");
         return;

@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "change_range_listener.h"
+#include "focus_return.h"
 
 class CWavPara;
 class CWorkMemory;
@@ -195,6 +196,9 @@ private:
         std::chrono::steady_clock::time_point shownAt;
     };
     CalcRun m_calcRun;
+    // A recording and a voiceprint run take the controls away; their ends give
+    // the keyboard focus back.
+    FocusReturn m_focusReturn;
 
     std::unique_ptr<PanelFeeds> m_feeds;
 

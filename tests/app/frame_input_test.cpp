@@ -203,6 +203,25 @@ TEST_F(InputTest, CtrlOAsksForAFileToRead)
     EXPECT_EQ(LogTexts(), std::vector<wxString>{path + " read."});
 }
 
+// A command that takes the controls away for a while gives the keyboard
+// back when it ends: the keys work with no click in between. The button is
+// focused first, as the click that runs the command leaves it.
+TEST_F(InputTest, TheKeysWorkAfterAVoiceprintRun)
+{
+    LoadMono(8000, RampSamples(30000));
+    frame->m_btnVoiceprint->SetFocus();
+    ASSERT_TRUE(RunVoiceprint());
+    ExpectKeysWork();
+}
+
+TEST_F(InputTest, TheKeysWorkAfterAFileIsRead)
+{
+    frame->m_btnRead->SetFocus();
+    Read(WriteMono("first.wav", 8000, RampSamples(30000)));
+    ASSERT_TRUE(frame->Feeds().SoundReady());
+    ExpectKeysWork();
+}
+
 TEST_F(InputTest, CtrlQQuits)
 {
     const wxWeakRef<wxFrame> window(frame);

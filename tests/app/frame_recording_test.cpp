@@ -142,7 +142,9 @@ protected:
     void TearDown() override
     {
         // The working file and the saved copies lie next to the test program.
-        for (const wxString& path : {frame->m_wavePath, m_saved})
+        // A test may have closed the window, or read another file since.
+        const wxString shown = frame ? frame->m_wavePath : wxString();
+        for (const wxString& path : {shown, m_recorded, m_saved})
             if (!path.empty())
                 std::filesystem::remove(path.ToStdString());
         CommandTest::TearDown();
@@ -196,6 +198,7 @@ protected:
         ASSERT_TRUE(koevra_test::PumpUntil(
             [&] { return WasLogged("finish voiceprint calculation.") && !frame->m_dlgProgress; },
             std::chrono::seconds(120)));
+        m_recorded = frame->m_wavePath;
         for (wxButton* button : Buttons())
             EXPECT_TRUE(button->IsEnabled()) << button->GetLabel();
         EXPECT_TRUE(frame->m_choice->IsEnabled());
@@ -216,6 +219,7 @@ protected:
     }
 
     wxString m_saved;
+    wxString m_recorded;
     wxDateTime m_pressedFrom;
     wxDateTime m_pressedTo;
 };
@@ -320,6 +324,28 @@ TEST_F(RecordingTest, SavingCopiesUnderThePressTimeOnce)
     Click(ID_SAVE);
     EXPECT_EQ(LogTexts(), std::vector<wxString>{"no data to save."});
     EXPECT_EQ(Status(), name);
+}
+
+// The recording and its run take the controls away; their ends give the
+// keyboard back. The button is focused first, as the click on it leaves it.
+TEST_F(RecordingTest, TheKeysWorkAfterARecordingAndItsRun)
+{
+    frame->m_btnRec->SetFocus();
+    ASSERT_NO_FATAL_FAILURE(StartRecording(true));
+    ASSERT_NO_FATAL_FAILURE(FinishRecording());
+    ExpectKeysWork();
+}
+
+TEST_F(RecordingTest, TheKeysWorkAfterASave)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRecording(true));
+    ASSERT_NO_FATAL_FAILURE(FinishRecording());
+    Click(ID_STOP);
+    const wxString name = frame->m_saveName;
+    frame->m_btnSave->SetFocus();
+    Click(ID_SAVE);
+    ASSERT_EQ(Status(), name);
+    ExpectKeysWork();
 }
 
 TEST_F(RecordingTest, EveryTickWhileCapturingIsLogged)

@@ -6,7 +6,10 @@
 
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/modalhook.h>
 #include <wx/sound.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "canvas_panel.h"
 #include "change_range_listener.h"
@@ -245,6 +248,25 @@ bool CommandTest::RunVoiceprint()
     wxCommandEvent stop;
     frame->OnStop(stop);
     return finished;
+}
+
+void CommandTest::ExpectKeysWork()
+{
+    PressKey(WXK_SPACE, wxMOD_SHIFT);
+    EXPECT_TRUE(frame->m_refreshTimer->IsRunning()) << "Shift+Space did not play";
+    PressKey(WXK_ESCAPE);
+    EXPECT_FALSE(frame->m_refreshTimer->IsRunning()) << "Escape did not stop";
+    audio.Played();
+
+    const std::string path = WriteMono("read-by-key.wav", 8000, RampSamples(30000));
+    wxTEST_DIALOG(PressKey('O', wxMOD_CONTROL), ExpectOpenFile(path));
+    EXPECT_EQ(frame->m_wavePath, path) << "Ctrl+O did not read";
+
+    const wxWeakRef<wxFrame> window(frame);
+    PressKey('Q', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return !window; })) << "Ctrl+Q did not quit";
+    if (!window)
+        frame = nullptr; // nothing left for the fixture to destroy
 }
 
 void CommandTest::ClearLog()

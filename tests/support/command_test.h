@@ -152,6 +152,11 @@ protected:
     // starts; false when no run started or it did not finish.
     bool RunVoiceprint();
 
+    // Real key presses, with no click before them, run their commands: play,
+    // stop, read (answered with a file of this test) and, last, quit, which
+    // closes the window. A sound must be loaded.
+    void ExpectKeysWork();
+
     // Empties the log list, so a test sees only what its own steps log.
     void ClearLog();
     bool WasLogged(const wxString& text) const;
