@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include <wx/log.h>
 #include <wx/sound.h>
 #include <wx/utils.h>
 
@@ -49,8 +50,10 @@ void MyFrame::OnPlay(wxCommandEvent&)
     m_playStep = length / (ms / kPlayStepMs + 1);
     m_refreshTimer->Start(kPlayTimerMs, wxTIMER_CONTINUOUS);
 
-    if (m_sound->IsOk())
-        m_sound->Play(wxSOUND_ASYNC);
+    // Without a device the line still runs its course, so the play range and
+    // the time it takes stay visible; the log says why nothing is heard.
+    if (m_sound->IsOk() && !m_sound->Play(wxSOUND_ASYNC))
+        wxLogMessage("no sound output device, nothing is played.");
     Refresh(true);
     Update();
 }

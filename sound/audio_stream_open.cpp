@@ -11,8 +11,10 @@ int ProbeAudioDevice()
 std::unique_ptr<AudioDeviceStream> OpenAudioStream()
 {
     if (ProbeAudioDevice() != kDeviceOk) {
-        wxMessageBox("Your system has no multimedia capabilities. We are exiting now.", "Major error !",
-                     wxOK | wxICON_ERROR);
+        // The program goes on after this box, so the box says so.
+        wxMessageBox("No sound input device could be opened: recording is not possible. "
+                     "The program goes on running.",
+                     "Major error !", wxOK | wxICON_ERROR);
         return nullptr;
     }
     auto stream = std::make_unique<AudioDeviceStream>();

@@ -1,5 +1,7 @@
 // The record command on a system that cannot record: SDL's disk driver
 // without its input file stands for a machine without a usable microphone.
+// The play command on one that cannot play: SDL pointed at a driver that
+// does not exist.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,7 @@
 #include "command_test.h"
 #include "ids.h"
 #include "my_frame.h"
+#include "sound_backend.h"
 
 namespace app_test {
 namespace {
@@ -74,7 +77,8 @@ protected:
         wxString caption, message;
         wxTEST_DIALOG(Click(ID_REC), AnswerMessageBox(caption, message));
         EXPECT_EQ(caption, "Major error !");
-        EXPECT_EQ(message, "Your system has no multimedia capabilities. We are exiting now.");
+        EXPECT_EQ(message, "No sound input device could be opened: recording is not possible. "
+                       "The program goes on running.");
     }
 
     void ExpectIdle() const
@@ -96,6 +100,46 @@ protected:
         return std::filesystem::path(frame->GetExeDir().ToStdString()) / "temp.wav";
     }
 };
+
+// Points SDL at a driver that does not exist while it lives; the output
+// starts SDL's audio anew on each side of it.
+class NoOutputDriver
+{
+public:
+    NoOutputDriver()
+    {
+        const char* const driver = std::getenv("SDL_AUDIODRIVER");
+        m_before = driver ? driver : "";
+        setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+        InstallSoundBackend();
+    }
+    ~NoOutputDriver()
+    {
+        setenv("SDL_AUDIODRIVER", m_before.c_str(), 1);
+        InstallSoundBackend();
+    }
+    NoOutputDriver(const NoOutputDriver&) = delete;
+    NoOutputDriver& operator=(const NoOutputDriver&) = delete;
+
+private:
+    std::string m_before;
+};
+
+TEST_F(NoDeviceTest, APlayWithoutAnOutputDeviceIsToldOnceAndItsLineRunsItsCourse)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadMono(8000, RampSamples(12000))); // a second and a half
+    const NoOutputDriver none;
+    for (int play = 1; play <= 2; ++play) {
+        ClearLog();
+        Click(ID_PLAY);
+        EXPECT_EQ(LogTexts(), std::vector<wxString>{"no sound output device, nothing is played."});
+        EXPECT_TRUE(frame->m_refreshTimer->IsRunning()) << "play " << play;
+        EXPECT_TRUE(PumpUntil([&] { return frame->m_canvasPanelUp->m_lineX != 0; })) << "play " << play;
+        EXPECT_TRUE(PumpUntil([&] { return !frame->m_refreshTimer->IsRunning(); })) << "play " << play;
+        EXPECT_EQ(frame->m_canvasPanelUp->m_lineX, 0);
+        EXPECT_EQ(LogTexts().size(), 1u) << "play " << play;
+    }
+}
 
 TEST_F(NoDeviceTest, TheUserIsToldAndTheWindowStaysIdle)
 {

@@ -53,7 +53,8 @@ void ExpectMajorErrorBox(const SeenBox& seen)
 {
     EXPECT_EQ(seen.shown, 1);
     EXPECT_EQ(seen.caption, "Major error !");
-    EXPECT_EQ(seen.message, "Your system has no multimedia capabilities. We are exiting now.");
+    EXPECT_EQ(seen.message, "No sound input device could be opened: recording is not possible. "
+                       "The program goes on running.");
     EXPECT_TRUE(seen.style & wxOK);
     EXPECT_TRUE(seen.style & wxICON_ERROR);
     EXPECT_FALSE(seen.style & (wxCANCEL | wxYES_NO));
