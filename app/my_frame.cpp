@@ -11,6 +11,7 @@
 
 #include "analysis_log.h"
 #include "canvas_panel.h"
+#include "font_fit.h"
 #include "ids.h"
 #include "lbox_logger.h"
 #include "mm_board_file.h"
@@ -121,16 +122,16 @@ void MyFrame::CreateOperationControls(wxPanel* parent, wxSizer* sizerOpe)
     m_btnAbout = button(wxID_ABOUT, "&バージョン");
     m_btnQuit = button(wxID_EXIT, "&終了");
 
-    // The choice keeps the size it was created with; every button gets the
-    // column's width and its own height.
+    // The choice keeps the width it was created with; every button gets the
+    // column's width and its own height; a larger font enlarges them.
     const OperationRow rows[] = {
         {m_btnRec, 60, 1},   {m_choice, 0, 1},   {m_btnVoiceprint, 60, 1}, {m_btnSave, 60, 5},
         {m_btnRead, 30, 1},  {m_btnPlay, 30, 1}, {m_btnStop, 30, 1},       {m_btnRedraw, 30, 1},
         {m_btnAbout, 30, 1}, {m_btnQuit, 30, 1},
     };
     for (const OperationRow& row : rows) {
-        if (row.control != m_choice)
-            row.control->SetMinSize(wxSize(120, row.minHeight));
+        const wxSize designed = row.control == m_choice ? wxSize(110, -1) : wxSize(120, row.minHeight);
+        row.control->SetMinSize(FitToFont(*row.control, designed));
         sizerOpe->Add(row.control, 0, wxEXPAND, 0);
         sizerOpe->Add(0, row.spacerAfter, 0, wxEXPAND, 0);
     }
@@ -147,7 +148,8 @@ void MyFrame::CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph)
 
     m_lboxLog = new wxListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                               wxDefaultValidator, "listBox");
-    m_lboxLog->SetMinSize(wxSize(680, 50));
+    // Two lines of the log at any font size.
+    m_lboxLog->SetMinSize(FitToFont(*m_lboxLog, wxSize(680, 50)));
     sizerGraph->Add(m_lboxLog, 0, wxEXPAND, 0);
 }
 

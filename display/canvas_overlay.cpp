@@ -172,6 +172,29 @@ private:
     const int m_xoff;
 };
 
+// The rows of the legend: its lines stand 10 pixels apart, which the small
+// label font fills to the top of its capitals; a larger desktop font spaces
+// them by its own height above the baseline, so they never overlap. The
+// lower pitch bound rises as far as a taller font needs to end inside the
+// plot.
+struct LegendRows
+{
+    LegendRows(const wxDC& dc, int y0, int ph)
+    {
+        wxCoord width = 0, height = 0, descent = 0;
+        dc.GetTextExtent("- Power", &width, &height, &descent);
+        step = std::max(10, height - descent);
+        bottom = std::min(ph - y0 - 10, y0 + ph - height - 1);
+        first = y0 + 5;
+    }
+    // The y of the legend's line k (1 to 6) below the upper pitch bound.
+    int Line(int k) const { return first + k * step; }
+
+    int step;
+    int first;
+    int bottom;
+};
+
 // The pitch bounds beside the pitch scale and one legend line per curve
 // shown, each in its curve's colour. The lines keep their places unless the
 // font is too wide for them; then each is moved left just enough to end
@@ -183,22 +206,23 @@ void DrawLegend(wxDC& dc, const myCanvasPanel& panel, int x0, int y0, int pw, in
         dc.DrawText(text, KeptLeftOf(x, InkWidth(dc, text), edge), y);
     };
     UseLabelStyle(dc, kPitchColour);
+    const LegendRows rows(dc, y0, ph);
     put(wxString::Format("%3.0fHz", panel.m_pitchTop), r - 30, y0);
-    put("- Pitch", r - 35, y0 + 15);
-    put(wxString::Format("%3.0fHz", panel.m_pitchBottom), r - 30, ph - y0 - 10);
+    put("- Pitch", r - 35, rows.Line(1));
+    put(wxString::Format("%3.0fHz", panel.m_pitchBottom), r - 30, rows.bottom);
     if (panel.m_powerOnPitchData) {
         dc.SetTextForeground(NamedColour(kOnPitchColour));
-        put("- Power", r - 35, y0 + 25);
-        put(" on Pitch", r - 40, y0 + 35);
+        put("- Power", r - 35, rows.Line(2));
+        put(" on Pitch", r - 40, rows.Line(3));
     }
     if (panel.m_powerOnHarmonicsData) {
         dc.SetTextForeground(NamedColour(kHarmonicsColour));
-        put("- Power", r - 35, y0 + 45);
-        put(" on Harmonics", r - 65, y0 + 55);
+        put("- Power", r - 35, rows.Line(4));
+        put(" on Harmonics", r - 65, rows.Line(5));
     }
     if (panel.m_totalPowerData) {
         dc.SetTextForeground(NamedColour(kTotalColour));
-        put("- Power", r - 35, y0 + 65);
+        put("- Power", r - 35, rows.Line(6));
     }
 }
 
