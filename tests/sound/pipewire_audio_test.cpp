@@ -20,6 +20,7 @@
 #include "tone_envelope.h"
 #include "wav_header.h"
 
+#include <SDL.h>
 #include <wx/init.h>
 #include <wx/sound.h>
 
@@ -100,6 +101,42 @@ TEST_F(PipeWirePlaybackTest, AToneTheServerResamplesComesThroughWithoutAGapWhile
         EXPECT_TRUE(ToneWithoutGap(PlayAndHear(tone, kLineRate, kDesktopRate), {kDesktopRate, kAmplitude, kSeconds}));
     }
 }
+
+// The driver SDL plays through, and the one the user names, if any.
+struct DriverCase
+{
+    const char* named;
+    const char* used;
+};
+
+class PipeWireDriverTest : public PipeWireTest, public testing::WithParamInterface<DriverCase>
+{
+protected:
+    void TearDown() override
+    {
+        PipeWireTest::TearDown();
+        unsetenv("SDL_AUDIODRIVER");
+    }
+};
+
+TEST_P(PipeWireDriverTest, PlaysThroughThePulseAudioServiceUnlessTheUserNamesADriver)
+{
+    if (GetParam().named != nullptr)
+        setenv("SDL_AUDIODRIVER", GetParam().named, 1);
+    StartServer(kLineRate);
+    wxSound sound;
+    Load(sound, RampSamples(kLineRate / 2, true), kLineRate);
+    ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
+    const char* const driver = SDL_GetCurrentAudioDriver();
+    EXPECT_STREQ(driver, GetParam().used);
+    EXPECT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, PipeWireDriverTest,
+                         testing::Values(DriverCase{nullptr, "pulseaudio"}, DriverCase{"pipewire", "pipewire"}),
+                         [](const testing::TestParamInfo<DriverCase>& info) {
+                             return std::string(info.param.named != nullptr ? info.param.named : "Unnamed");
+                         });
 
 // Feeds the line source's pipe with counting frames. The source reads only
 // while something records from it, and the pipe holds the feeder back until
