@@ -4,12 +4,13 @@
 // the graph at the sounds' own rate every sample played is heard, in order
 // and without a gap; with the graph at the usual desktop rate, where the
 // server resamples, a steady tone comes through without a drop. A recording
-// from a source that delivers exactly what it is fed holds exactly that,
-// from its first frame on.
+// from a source fed with known sound holds exactly what the source
+// delivered, from its first frame on.
 
 #include "busy_machine.h"
 #include "child_process.h"
 #include "counting_frames.h"
+#include "heard.h"
 #include "mm_board_sound_file.h"
 #include "pipewire_server.h"
 #include "played_stream.h"
@@ -198,6 +199,9 @@ protected:
     std::string m_path;
 };
 
+// Under such load the pipe source itself now and then skips some frames, and
+// a plain client recording it meanwhile gets the same skip: what the source
+// delivered is what that client heard.
 TEST_F(PipeWireRecordTest, TheFileHoldsExactlyWhatTheSourceDeliveredWhileTheMachineIsBusy)
 {
     StartServer(kLineRate);
@@ -209,10 +213,12 @@ TEST_F(PipeWireRecordTest, TheFileHoldsExactlyWhatTheSourceDeliveredWhileTheMach
     const BusyMachine busy(kBurnersPerProcessor);
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("recording " + std::to_string(run + 1));
+        Heard delivered("line", kLineChannels, kLineRate);
+        ASSERT_TRUE(delivered.Listening());
         const Bytes data = Record(kSeconds);
         EXPECT_EQ(data.size(), static_cast<std::size_t>(kSeconds) * kLineRate * kCountingFrameBytes);
         EXPECT_EQ(LeadingSilentFrames(data), 0U) << "silence the source never delivered";
-        EXPECT_TRUE(Unbroken(data, kLineRate));
+        EXPECT_TRUE(BrokenOnlyWhereTheSourceIs(data, delivered.Stop()));
     }
 }
 

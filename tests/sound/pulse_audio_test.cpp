@@ -159,7 +159,7 @@ public:
     }
 
     // Waits until the fed sound comes out of the sink.
-    static bool Flowing() { return Heard("line", 2, kPulseRate).HearsSound(); }
+    static bool Flowing() { return Heard("line.monitor", 2, kPulseRate).HearsSound(); }
 
 private:
     std::string m_path;

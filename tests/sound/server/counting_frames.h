@@ -28,6 +28,11 @@ std::size_t LeadingSilentFrames(const Bytes& data);
 // it at the rate must be there.
 testing::AssertionResult Unbroken(const Bytes& data, int rate);
 
+// Where the frames of the recording stop counting up by one, the source's own
+// delivery, recorded alongside, stopped at the same frame numbers too: a
+// recording lost nothing the source delivered, nor made anything up.
+testing::AssertionResult BrokenOnlyWhereTheSourceIs(const Bytes& data, const Bytes& delivered);
+
 } // namespace koevra_test
 
 #endif

@@ -11,9 +11,9 @@
 namespace koevra_test
 {
 
-Heard::Heard(const std::string& sink, int channels, int rate)
-    : m_secondBytes(static_cast<std::size_t>(rate) * channels * 2), m_path(TempPath(sink + "_heard.raw")),
-      m_parec({"parec", "-d", sink + ".monitor", "--format=s16le", "--rate=" + std::to_string(rate),
+Heard::Heard(const std::string& source, int channels, int rate)
+    : m_secondBytes(static_cast<std::size_t>(rate) * channels * 2), m_path(TempPath(source + "_heard.raw")),
+      m_parec({"parec", "-d", source, "--format=s16le", "--rate=" + std::to_string(rate),
                "--channels=" + std::to_string(channels), "--raw", "--latency-msec=20"},
               m_path)
 {

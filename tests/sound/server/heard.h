@@ -1,7 +1,8 @@
 #ifndef KOEVRA_TESTS_SOUND_SERVER_HEARD_H
 #define KOEVRA_TESTS_SOUND_SERVER_HEARD_H
 
-// What a sink of a test's sound server plays, recorded from its monitor.
+// What a source of a test's sound server delivers, recorded by a plain
+// client: a sink's monitor shows what the sink played.
 
 #include "child_process.h"
 #include "wav_bytes.h"
@@ -16,8 +17,8 @@ class Heard
 {
 public:
     // Records 16-bit samples of the channels at the rate, which is the
-    // sink's own for an exact record of what it played.
-    Heard(const std::string& sink, int channels, int rate);
+    // source's own for an exact record of what it delivered.
+    Heard(const std::string& source, int channels, int rate);
     ~Heard();
     Heard(const Heard&) = delete;
     Heard& operator=(const Heard&) = delete;

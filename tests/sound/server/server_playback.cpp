@@ -20,7 +20,7 @@ Samples PlayAndHear(const Samples& samples, int rate, int speakerRate)
 {
     wxSound sound;
     Load(sound, samples, rate);
-    Heard heard(kSpeakerSink, 1, speakerRate);
+    Heard heard(std::string(kSpeakerSink) + ".monitor", 1, speakerRate);
     if (!heard.Listening() || !sound.Play(wxSOUND_ASYNC) || !WaitFor([] { return !wxSound::IsPlaying(); })) {
         ADD_FAILURE() << "the sound was not played to its end";
         return {};
