@@ -110,6 +110,11 @@ struct DriverCase
     const char* used;
 };
 
+void PrintTo(const DriverCase& c, std::ostream* out)
+{
+    *out << (c.named != nullptr ? c.named : "no driver named");
+}
+
 class PipeWireDriverTest : public PipeWireTest, public testing::WithParamInterface<DriverCase>
 {
 protected:

@@ -37,6 +37,11 @@ struct ToneCase
     bool passes;
 };
 
+void PrintTo(const ToneCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ToneEnvelopeTest : public testing::TestWithParam<ToneCase>
 {
 };
