@@ -15,6 +15,20 @@ std::mutex& SubsystemMutex()
     return mutex;
 }
 
+// SDL's own PipeWire driver fills each cycle of the server's graph from a
+// thread of normal priority, one quantum at a time, so on a busy machine it
+// misses cycles and the sound has gaps, whatever its buffer. Through the
+// server's PulseAudio service the stream keeps a whole device buffer in the
+// server, and plays without a gap on either server. Some SDL builds prefer
+// their PipeWire driver wherever that service runs; a driver the user names
+// still wins.
+constexpr const char* kPreferredDriver = "pulseaudio";
+
+bool InitAudio()
+{
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 bool StartAudio()
 {
     const std::lock_guard<std::mutex> lock(SubsystemMutex());
@@ -22,7 +36,13 @@ bool StartAudio()
     // over SIGINT and SIGTERM to queue a quit event nobody here reads: the
     // program could then no longer be interrupted or terminated.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr)
+        return InitAudio();
+    // Where no PulseAudio server answers, SDL's own order of drivers.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, kPreferredDriver);
+    const bool preferred = InitAudio();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    return preferred || InitAudio();
 }
 
 } // namespace

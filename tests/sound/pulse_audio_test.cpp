@@ -6,9 +6,14 @@
 // back. The sinks run in the sounds' own format, so the comparisons are exact.
 
 #include "audio_threads.h"
+#include "busy_machine.h"
+#include "child_process.h"
+#include "counting_frames.h"
+#include "heard.h"
 #include "mm_board_sound_file.h"
 #include "played_stream.h"
-#include "pulse_test_support.h"
+#include "pulse_server.h"
+#include "server_playback.h"
 #include "signals.h"
 #include "sound_backend.h"
 #include "temp_files.h"
@@ -37,72 +42,11 @@ void Sleep(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// Counts the lines a command prints.
-int LinesOf(const std::vector<std::string>& command)
-{
-    const std::string path = TempPath("lines.txt");
-    {
-        ChildProcess child(command, path);
-        child.Wait();
-    }
-    const Bytes text = ReadBytes(path);
-    std::remove(path.c_str());
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
 int PlaybackStreams()
 {
-    return LinesOf({"pactl", "list", "short", "sink-inputs"});
+    const std::string lines = OutputOf({"pactl", "list", "short", "sink-inputs"});
+    return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
 }
-
-// What a sink plays, recorded from its monitor.
-class Heard
-{
-public:
-    explicit Heard(const std::string& sink = "speaker", int channels = 1)
-        : m_path(TempPath(sink + "_heard.raw")),
-          m_parec({"parec", "-d", sink + ".monitor", "--format=s16le", "--rate=" + std::to_string(kPulseRate),
-                   "--channels=" + std::to_string(channels), "--raw", "--latency-msec=20"},
-                  m_path)
-    {
-    }
-    ~Heard() { std::remove(m_path.c_str()); }
-
-    // Waits until the silence before the sound is being recorded.
-    bool Listening() const
-    {
-        return WaitFor([this] { return HeardBytes() >= kPulseRate / 10 * 2; });
-    }
-
-    // Waits until something other than silence is heard.
-    bool HearsSound() const
-    {
-        return WaitFor([this] {
-            const Bytes heard = ReadBytes(m_path);
-            return std::any_of(heard.begin(), heard.end(), [](std::uint8_t b) { return b != 0; });
-        });
-    }
-
-    // Everything heard until now, once what was played has passed the sink
-    // and the listener: a second more heard, whose end it may keep back.
-    Bytes Stop()
-    {
-        const std::size_t heard = HeardBytes();
-        WaitFor([&] { return HeardBytes() >= heard + 2 * kPulseRate; });
-        m_parec.Kill(SIGTERM);
-        return ReadBytes(m_path);
-    }
-
-private:
-    std::size_t HeardBytes() const
-    {
-        struct stat info{};
-        return ::stat(m_path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    }
-
-    std::string m_path;
-    ChildProcess m_parec;
-};
 
 // Collects the program's log lines; lines logged on other threads arrive
 // when the main thread flushes them, as the toolkit's idle handling does.
@@ -140,26 +84,10 @@ protected:
         g_server->Kill();
     }
 
-    static void Load(wxSound& sound, const std::vector<std::int16_t>& samples)
-    {
-        const Bytes image = MonoWavImage(kPulseRate, samples);
-        ASSERT_TRUE(sound.Create(image.size(), image.data()));
-    }
-
     // Plays the sound to its end and checks that the sink played exactly it.
-    static void PlayAndHearExactly(const std::vector<std::int16_t>& samples)
+    static void PlayAndHearExactly(const Samples& samples)
     {
-        wxSound sound;
-        Load(sound, samples);
-        Heard heard;
-        ASSERT_TRUE(heard.Listening());
-        ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
-        ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
-
-        PlayedStream out(SamplesOf(heard.Stop()));
-        out.SkipSilence();
-        EXPECT_EQ(out.MatchPrefix(samples), samples.size());
-        EXPECT_TRUE(out.OnlySilenceLeft()) << "a gap, or something after the sound";
+        EXPECT_TRUE(PlayedExactly(PlayAndHear(samples, kPulseRate, kPulseRate), samples));
     }
 };
 
@@ -175,7 +103,7 @@ TEST_F(PulsePlaybackTest, AnIdleProgramHoldsNoPlaybackStream)
 {
     const auto samples = RampSamples(kPulseRate / 2, true);
     wxSound sound;
-    Load(sound, samples);
+    Load(sound, samples, kPulseRate);
 
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
     EXPECT_EQ(PlaybackStreams(), 1);
@@ -190,7 +118,7 @@ TEST_F(PulsePlaybackTest, AServerKilledWhilePlayingIsReportedAndTheNextServerPla
 {
     LogLines log;
     wxSound sound;
-    Load(sound, RampSamples(4 * kPulseRate, true));
+    Load(sound, RampSamples(4 * kPulseRate, true), kPulseRate);
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
     Sleep(1000);
 
@@ -205,43 +133,8 @@ TEST_F(PulsePlaybackTest, AServerKilledWhilePlayingIsReportedAndTheNextServerPla
 }
 
 // Recording from the "line" sink's monitor, which a pacat child feeds with
-// frames that are all different: the left channel counts the frame, the
-// right holds the count's upper bits and is never zero. The feeder keeps a
-// second in the server, so the busy machine cannot make it run dry.
-constexpr std::size_t kFrameBytes = 4;
-
-Bytes CountingFrames(std::size_t frames)
-{
-    WavBytes bytes;
-    for (std::size_t i = 0; i < frames; ++i)
-        bytes.u16(static_cast<std::uint16_t>(i & 0xFFFF)).u16(static_cast<std::uint16_t>(0x4000 | i >> 16));
-    return bytes.bytes();
-}
-
-// The frame number a recorded frame carries.
-std::size_t FrameNumber(const Bytes& data, std::size_t frame)
-{
-    const std::size_t at = frame * kFrameBytes;
-    return static_cast<std::size_t>(Le16(data, at)) | static_cast<std::size_t>(Le16(data, at + 2) & 0x3FFF) << 16;
-}
-
-// The recorded data count up by one from frame to frame once the fed sound
-// has begun (the silence before it reached the source may lead): nothing was
-// lost, repeated or made up. At least half a second of it must be there.
-testing::AssertionResult Unbroken(const Bytes& data)
-{
-    const std::size_t frames = data.size() / kFrameBytes;
-    std::size_t first = 0;
-    while (first < frames && Le32(data, first * kFrameBytes) == 0)
-        ++first;
-    if (frames - first < kPulseRate / 2)
-        return testing::AssertionFailure() << "only " << frames - first << " frames of the fed sound";
-    for (std::size_t i = first + 1; i < frames; ++i)
-        if (FrameNumber(data, i) != FrameNumber(data, i - 1) + 1)
-            return testing::AssertionFailure() << "frame " << i << " of " << frames << " carries "
-                                               << FrameNumber(data, i) << " after " << FrameNumber(data, i - 1);
-    return testing::AssertionSuccess();
-}
+// counting frames. The feeder keeps a second in the server, so the busy
+// machine cannot make it run dry.
 
 // Feeds the line sink for as long as a recording of the given length takes,
 // with ample room for a start that a busy machine and the sanitizers slow
@@ -266,7 +159,7 @@ public:
     }
 
     // Waits until the fed sound comes out of the sink.
-    static bool Flowing() { return Heard("line", 2).HearsSound(); }
+    static bool Flowing() { return Heard("line.monitor", 2, kPulseRate).HearsSound(); }
 
 private:
     std::string m_path;
@@ -322,8 +215,8 @@ TEST_P(PulseRecordLengthTest, TheFileHoldsExactlyWhatTheSourceDeliveredWhileTheM
     file.reset();
 
     const Bytes data = RecordedData();
-    EXPECT_EQ(data.size(), static_cast<std::size_t>(seconds) * kPulseRate * kFrameBytes);
-    EXPECT_TRUE(Unbroken(data));
+    EXPECT_EQ(data.size(), static_cast<std::size_t>(seconds) * kPulseRate * kCountingFrameBytes);
+    EXPECT_TRUE(Unbroken(data, kPulseRate));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, PulseRecordLengthTest, testing::Values(2, 3, 5, 10));
@@ -344,9 +237,9 @@ TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNext
         file.reset();
 
         const Bytes data = RecordedData();
-        EXPECT_GE(data.size(), static_cast<std::size_t>(kPulseRate) * kFrameBytes);
-        EXPECT_LT(data.size(), static_cast<std::size_t>(5 * kPulseRate) * kFrameBytes);
-        EXPECT_TRUE(Unbroken(data));
+        EXPECT_GE(data.size(), static_cast<std::size_t>(kPulseRate) * kCountingFrameBytes);
+        EXPECT_LT(data.size(), static_cast<std::size_t>(5 * kPulseRate) * kCountingFrameBytes);
+        EXPECT_TRUE(Unbroken(data, kPulseRate));
     }
 
     ASSERT_TRUE(g_server->Start());
@@ -359,8 +252,8 @@ TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNext
     EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::Complete);
     file.reset();
     const Bytes data = RecordedData();
-    EXPECT_EQ(data.size(), static_cast<std::size_t>(2 * kPulseRate) * kFrameBytes);
-    EXPECT_TRUE(Unbroken(data));
+    EXPECT_EQ(data.size(), static_cast<std::size_t>(2 * kPulseRate) * kCountingFrameBytes);
+    EXPECT_TRUE(Unbroken(data, kPulseRate));
 }
 
 } // namespace
