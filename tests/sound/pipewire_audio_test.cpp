@@ -76,16 +76,40 @@ protected:
 
 using PipeWirePlaybackTest = PipeWireTest;
 
+// Under a load beyond what the test itself makes (a parallel build with
+// tests beside it), the server's own PulseAudio service now and then drops a
+// cycle of sound from any client with the program's buffer: a plain client
+// playing the same sound at the same time shows it. The program's play must
+// be whole in every run where the plain client's is, and the server must
+// have been fit to tell in some run.
+class PlayedBeside
+{
+public:
+    template <typename Check>
+    void Expect(const HeardBeside& heard, Check whole)
+    {
+        const testing::AssertionResult plain = whole(heard.plain);
+        EXPECT_TRUE(whole(heard.program) || !plain) << "the plain client's play beside it was whole";
+        m_plainWhole += plain ? 1 : 0;
+    }
+    ~PlayedBeside() { EXPECT_GT(m_plainWhole, 0) << "the server dropped sound in every run"; }
+
+private:
+    int m_plainWhole = 0;
+};
+
 TEST_F(PipeWirePlaybackTest, EverySampleIsHeardInOrderWhileTheMachineIsBusy)
 {
     StartServer(kLineRate);
     const OtherProgram other;
     const BusyMachine busy(kBurnersPerProcessor);
+    PlayedBeside played;
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("play " + std::to_string(run + 1));
         // Each of its own length and sign, so one play cannot pass for another.
         const Samples samples = RampSamples(3 * kLineRate + 321 * run, run % 2 == 0);
-        EXPECT_TRUE(PlayedExactly(PlayAndHear(samples, kLineRate, kLineRate), samples));
+        played.Expect(PlayBesideAPlainClientAndHear(samples, kLineRate, kLineRate),
+                      [&](const Samples& heard) { return PlayedExactly(heard, samples); });
     }
 }
 
@@ -97,9 +121,12 @@ TEST_F(PipeWirePlaybackTest, AToneTheServerResamplesComesThroughWithoutAGapWhile
     constexpr double kSeconds = 3;
     constexpr double kAmplitude = 8000;
     const Samples tone = HarmonicTone(static_cast<int>(kSeconds * kLineRate), kLineRate, 1000, {kAmplitude / 1000});
+    PlayedBeside played;
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("play " + std::to_string(run + 1));
-        EXPECT_TRUE(ToneWithoutGap(PlayAndHear(tone, kLineRate, kDesktopRate), {kDesktopRate, kAmplitude, kSeconds}));
+        played.Expect(PlayBesideAPlainClientAndHear(tone, kLineRate, kDesktopRate), [&](const Samples& heard) {
+            return ToneWithoutGap(heard, {kDesktopRate, kAmplitude, kSeconds});
+        });
     }
 }
 

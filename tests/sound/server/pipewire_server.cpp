@@ -110,6 +110,7 @@ bool PipeWireServer::MakeDevices(int graphRate) const
 {
     const std::string rate = " rate=" + std::to_string(graphRate);
     return LoadModule("module-null-sink", std::string("sink_name=") + kSpeakerSink + rate + " channels=1") &&
+           LoadModule("module-null-sink", std::string("sink_name=") + kBesideSink + rate + " channels=1") &&
            LoadModule("module-null-sink", "sink_name=other" + rate + " channels=2") &&
            LoadModule("module-pipe-source", "source_name=line file=" + LinePipe() + " format=s16le rate=" +
                                                 std::to_string(kLineRate) +

@@ -18,6 +18,17 @@ void Load(wxSound& sound, const Samples& samples, int rate);
 // played, recorded at the speaker's rate: the sound between silence.
 Samples PlayAndHear(const Samples& samples, int rate, int speakerRate);
 
+// What the program's play and, at the same time, a plain client's play of
+// the same samples into the beside sink with the program's buffer made
+// heard. Where the server itself drops sound, from a stream fed in time,
+// both break.
+struct HeardBeside
+{
+    Samples program;
+    Samples plain;
+};
+HeardBeside PlayBesideAPlainClientAndHear(const Samples& samples, int rate, int speakerRate);
+
 } // namespace koevra_test
 
 #endif

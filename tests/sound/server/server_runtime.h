@@ -11,6 +11,9 @@ namespace koevra_test
 
 // Where the program's playback goes; its monitor shows what was heard.
 constexpr const char* kSpeakerSink = "speaker";
+// Where a plain client plays beside the program, to tell what the server
+// itself drops from what the program does.
+constexpr const char* kBesideSink = "beside";
 
 // A folder of mode 700, named in XDG_RUNTIME_DIR, where a server puts its
 // sockets; removed with everything in it when destroyed. Clients find the
