@@ -156,7 +156,9 @@ private:
     void PaintVoiceprint(wxImage& image, int x0, int y0, int pw, int ph, int lowHz,
                          int highHz) const;
     void DrawFreqLabels(int x0, int y0, int ph, int lowHz, int highHz);
+    int DeviceRows(const wxImage& image) const;
     void RestoreSelectionMark(wxImage& image);
+    void RestorePlayLine(wxImage& image) const;
     void ForgetPlayLine();
 
     wxDECLARE_EVENT_TABLE();
