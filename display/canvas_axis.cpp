@@ -27,6 +27,7 @@ void myCanvasPanel::DrawFreqAxis(int x0, int y0, int pw, int ph)
     CanvasDC dc(*m_camvasBitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
+    const PixelStrokes strokes(dc);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);
     if (pw > 0 && ph > 0)
@@ -66,6 +67,7 @@ void myCanvasPanel::DrawPitchAxis()
     if (m_sampleRate <= 0 || hi <= lo)
         return;
     CanvasDC dc(*m_camvasBitmap);
+    const PixelStrokes strokes(dc);
     dc.SetPen(NamedPen("CORAL", 1));
     // Unlike the frequency axis, a range of exactly 1000 Hz already gets the coarse step.
     DrawTicks(dc, FreqScale{lo, hi, m_canvasHeight}, hi - lo >= 1000 ? 1000 : 100,

@@ -1,6 +1,7 @@
 #ifndef KOEVRA_DISPLAY_CANVAS_DC_H
 #define KOEVRA_DISPLAY_CANVAS_DC_H
 
+#include <wx/affinematrix2d.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
@@ -12,6 +13,28 @@ class CanvasDC : public wxMemoryDC
 {
 public:
     explicit CanvasDC(wxBitmap& bitmap);
+};
+
+// Puts the strokes drawn while it lives on the pixels their coordinates name.
+// On a bitmap of scale 1 the toolkit moves a 1-pixel line half a pixel onto
+// the pixel it names; on a scaled one it moves only pens of an odd width in
+// device pixels, so a 1-pixel line at x, 2 device pixels wide at scale 2,
+// would cover half of x - 1 and half of x. This moves lines and outlines half
+// a logical pixel right and down, which at every scale puts them where scale
+// 1 puts them, in device pixels. Fills, points and text already stand on
+// whole pixels and are drawn outside it. At scale 1 it does nothing.
+class PixelStrokes
+{
+public:
+    explicit PixelStrokes(wxDC& dc);
+    ~PixelStrokes();
+    PixelStrokes(const PixelStrokes&) = delete;
+    PixelStrokes& operator=(const PixelStrokes&) = delete;
+
+private:
+    wxDC& m_dc;
+    const wxAffineMatrix2D m_before;
+    const bool m_moved;
 };
 
 #endif

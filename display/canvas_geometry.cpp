@@ -1,6 +1,7 @@
 #include "canvas_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -36,6 +37,11 @@ int VoiceprintDrawWidth(int frames, int shift, int bins, int pw)
         return static_cast<int>(samples * pw / whole);
     // Beyond any real sound: the share in floating point stays below pw.
     return static_cast<int>(static_cast<double>(samples) / static_cast<double>(whole) * pw);
+}
+
+int DevicePixel(int logical, double scale)
+{
+    return static_cast<int>(std::lround(logical * scale));
 }
 
 int KeptLeftOf(int x, int width, int rightEdge)

@@ -37,6 +37,10 @@ HzBand WithinNyquist(int lo, int hi, int rate);
 // truncated; 0 when there is nothing to show.
 int VoiceprintDrawWidth(int frames, int shift, int bins, int pw);
 
+// The device pixel at which logical pixel `logical` begins on a bitmap of
+// the given scale factor, to the nearest whole pixel.
+int DevicePixel(int logical, double scale);
+
 // Column at which a text `width` pixels wide starts when it is meant to start
 // at `x`: there, unless it would cross `rightEdge` (the first column beyond
 // the room it has); then just far enough left to end before it.

@@ -2,6 +2,8 @@
 // change pixels of the bitmap directly and keep the pixels they covered, so
 // they come and go without the waveform being drawn again. The waveform panel
 // holds only grey pixels, so a pixel is kept by its green component alone.
+// Positions are logical columns; the pixels kept are the bitmap's own, so a
+// column of a scaled bitmap is kept and changed as all its device columns.
 #include <algorithm>
 
 #include "canvas_geometry.h"
@@ -26,12 +28,51 @@ void CopyGreyColumns(const wxImage& from, int fromX, wxImage& to, int toX, int c
     }
 }
 
+// The device columns of logical columns x ... x + width - 1.
+struct DeviceColumns
+{
+    DeviceColumns(int x, int width, double scale)
+        : first(DevicePixel(x, scale)), count(DevicePixel(x + width, scale) - first)
+    {
+    }
+
+    int first;
+    int count;
+};
+
+// Keeps the top `rows` pixels of the columns and gives each of them the grey
+// that `paint` makes of its own; returns what was kept.
+template <typename Paint>
+std::unique_ptr<wxImage> KeepAndPaint(wxImage& image, const DeviceColumns& columns, int rows,
+                                      Paint paint)
+{
+    auto kept = std::make_unique<wxImage>(columns.count, rows);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns.count; ++c) {
+            const unsigned char g = image.GetGreen(columns.first + c, r);
+            kept->SetRGB(c, r, g, g, g);
+            const unsigned char painted = paint(g);
+            image.SetRGB(columns.first + c, r, painted, painted, painted);
+        }
+    }
+    return kept;
+}
+
 } // namespace
+
+// Rows of the bitmap's pixels that the panel's client area covers.
+int myCanvasPanel::DeviceRows(const wxImage& image) const
+{
+    return std::min(DevicePixel(GetClientSize().y, m_camvasBitmap->GetScaleFactor()),
+                    image.GetHeight());
+}
 
 void myCanvasPanel::RestoreSelectionMark(wxImage& image)
 {
     if (m_archImage)
-        CopyGreyColumns(*m_archImage, 0, image, m_markX, m_markWidth, GetClientSize().y);
+        CopyGreyColumns(*m_archImage, 0, image,
+                        DevicePixel(m_markX, m_camvasBitmap->GetScaleFactor()),
+                        m_archImage->GetWidth(), DeviceRows(image));
     DropSelectionMark();
 }
 
@@ -39,27 +80,21 @@ void myCanvasPanel::MarkSelection(int x, int width)
 {
     const wxSize client = GetClientSize();
     if (!m_camvasBitmap || x < 0 || width < 0 || x > client.x || width > client.x - x ||
-        x + width > m_camvasBitmap->GetWidth())
+        x + width > m_camvasBitmap->GetLogicalSize().x)
         return;
     wxImage image = m_camvasBitmap->ConvertToImage();
     RestoreSelectionMark(image);
-    const int rows = std::min(client.y, image.GetHeight());
+    const int rows = DeviceRows(image);
+    const DeviceColumns columns(x, width, m_camvasBitmap->GetScaleFactor());
     // A selection without columns or a panel without rows has nothing to shade.
-    if (width > 0 && rows > 0) {
-        m_archImage = std::make_unique<wxImage>(width, rows);
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < width; ++c) {
-                const unsigned char g = image.GetGreen(x + c, r);
-                m_archImage->SetRGB(c, r, g, g, g);
-                const unsigned char shade = std::min(g, kMarkGrey);
-                image.SetRGB(x + c, r, shade, shade, shade);
-            }
-        }
+    if (columns.count > 0 && rows > 0) {
+        m_archImage = KeepAndPaint(image, columns, rows,
+                                   [](unsigned char g) { return std::min(g, kMarkGrey); });
         m_markCanvasWidth = client.x;
         m_markX = x;
         m_markWidth = width;
     }
-    m_camvasBitmap = std::make_unique<wxBitmap>(image);
+    ReplaceBitmap(image);
 }
 
 void myCanvasPanel::ClearSelectionMark()
@@ -68,7 +103,7 @@ void myCanvasPanel::ClearSelectionMark()
         return;
     wxImage image = m_camvasBitmap->ConvertToImage();
     RestoreSelectionMark(image);
-    m_camvasBitmap = std::make_unique<wxBitmap>(image);
+    ReplaceBitmap(image);
 }
 
 void myCanvasPanel::DropSelectionMark()
@@ -90,27 +125,19 @@ void myCanvasPanel::SetPlayPosition(int sample)
 
 void myCanvasPanel::DrawPlayLine(int x)
 {
-    const wxSize client = GetClientSize();
-    if (!m_camvasBitmap || x < 0 || x >= client.x || x >= m_camvasBitmap->GetWidth())
+    if (!m_camvasBitmap || x < 0 || x >= GetClientSize().x ||
+        x >= m_camvasBitmap->GetLogicalSize().x)
         return;
     wxImage image = m_camvasBitmap->ConvertToImage();
-    const int rows = std::min(client.y, image.GetHeight());
+    const int rows = DeviceRows(image);
     if (rows <= 0)
         return;
-    if (m_lineArchImage)
-        CopyGreyColumns(*m_lineArchImage, 0, image, m_lineX, m_lineWidth, rows);
-    // The saved column follows the panel's height, which may have changed
-    // since it was made.
-    if (!m_lineArchImage || m_lineArchImage->GetHeight() != rows)
-        m_lineArchImage = std::make_unique<wxImage>(1, rows);
-    for (int r = 0; r < rows; ++r) {
-        const unsigned char g = image.GetGreen(x, r);
-        m_lineArchImage->SetRGB(0, r, g, g, g);
-        image.SetRGB(x, r, 0, 0, 0);
-    }
+    RestorePlayLine(image);
+    const DeviceColumns columns(x, 1, m_camvasBitmap->GetScaleFactor());
+    m_lineArchImage = KeepAndPaint(image, columns, rows, [](unsigned char) { return 0; });
     m_lineX = x;
     m_lineWidth = 1;
-    m_camvasBitmap = std::make_unique<wxBitmap>(image);
+    ReplaceBitmap(image);
 }
 
 void myCanvasPanel::ClearPlayLine()
@@ -118,9 +145,17 @@ void myCanvasPanel::ClearPlayLine()
     if (!m_lineArchImage || !m_camvasBitmap)
         return;
     wxImage image = m_camvasBitmap->ConvertToImage();
-    CopyGreyColumns(*m_lineArchImage, 0, image, m_lineX, m_lineWidth, GetClientSize().y);
+    RestorePlayLine(image);
     ForgetPlayLine();
-    m_camvasBitmap = std::make_unique<wxBitmap>(image);
+    ReplaceBitmap(image);
+}
+
+void myCanvasPanel::RestorePlayLine(wxImage& image) const
+{
+    if (m_lineArchImage)
+        CopyGreyColumns(*m_lineArchImage, 0, image,
+                        DevicePixel(m_lineX, m_camvasBitmap->GetScaleFactor()),
+                        m_lineArchImage->GetWidth(), DeviceRows(image));
 }
 
 void myCanvasPanel::ForgetPlayLine()

@@ -74,6 +74,7 @@ private:
     void Line(const char* colour, int width, int x1, int y1, int x2, int y2)
     {
         m_dc.SetPen(NamedPen(colour, width));
+        const PixelStrokes strokes(m_dc);
         m_dc.DrawLine(x1, y1, x2, y2);
     }
 
@@ -81,11 +82,12 @@ private:
     // point where the group's pitch is flat.
     void Bar(const char* colour, int width, int x, int yLow, int yHigh, bool flat)
     {
-        m_dc.SetPen(NamedPen(colour, width));
-        if (flat)
+        if (flat) {
+            m_dc.SetPen(NamedPen(colour, width));
             m_dc.DrawPoint(x, yLow);
-        else
-            m_dc.DrawLine(x, yLow, x, yHigh);
+        } else {
+            Line(colour, width, x, yLow, x, yHigh);
+        }
     }
 
     void DrawSegments()

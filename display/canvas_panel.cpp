@@ -1,7 +1,6 @@
 #include "canvas_panel.h"
 
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 
 #include <algorithm>
 
@@ -54,12 +53,27 @@ myCanvasPanel::myCanvasPanel(wxWindow* parent, IProcChangeRangeListener* listene
     SetCursor(wxCursor(wxCURSOR_ARROW));
 }
 
+std::unique_ptr<wxBitmap> myCanvasPanel::NewScaledBitmap(int width, int height) const
+{
+    auto bitmap = std::make_unique<wxBitmap>();
+    // A zero-sized bitmap is invalid; a panel not laid out yet still gets one pixel.
+    bitmap->CreateWithDIPSize(wxSize(std::max(width, 1), std::max(height, 1)),
+                              GetContentScaleFactor());
+    return bitmap;
+}
+
+void myCanvasPanel::ReplaceBitmap(const wxImage& image)
+{
+    const double scale = m_camvasBitmap->GetScaleFactor();
+    m_camvasBitmap = std::make_unique<wxBitmap>(image);
+    m_camvasBitmap->SetScaleFactor(scale);
+}
+
 void myCanvasPanel::NewWhiteBitmap(int width, int height)
 {
     // The pixels a play-position line covered belong to the picture that goes.
     ForgetPlayLine();
-    // A zero-sized bitmap is invalid; a panel not laid out yet still gets one pixel.
-    m_camvasBitmap = std::make_unique<wxBitmap>(std::max(width, 1), std::max(height, 1));
+    m_camvasBitmap = NewScaledBitmap(width, height);
     CanvasDC dc(*m_camvasBitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
@@ -72,6 +86,7 @@ void myCanvasPanel::ClearCanvas()
     m_canvasWidth = size.x;
     m_canvasHeight = size.y;
     CanvasDC dc(*m_camvasBitmap);
+    const PixelStrokes strokes(dc);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(2, 2, size.x - 4, size.y - 4);
@@ -80,7 +95,8 @@ void myCanvasPanel::ClearCanvas()
 bool myCanvasPanel::AdjustBitmapSize()
 {
     const wxSize size = GetClientSize();
-    if (m_camvasBitmap && size.x == m_canvasWidth && size.y == m_canvasHeight)
+    if (m_camvasBitmap && size.x == m_canvasWidth && size.y == m_canvasHeight &&
+        m_camvasBitmap->GetScaleFactor() == GetContentScaleFactor())
         return false;
     m_canvasWidth = size.x;
     m_canvasHeight = size.y;
@@ -92,8 +108,9 @@ bool myCanvasPanel::IsBitmapStale() const
 {
     if (!m_camvasBitmap)
         return false;
-    const wxSize size = GetClientSize();
-    return m_camvasBitmap->GetWidth() != size.x || m_camvasBitmap->GetHeight() != size.y;
+    // The window may also have moved to a display of another scale.
+    return m_camvasBitmap->GetLogicalSize() != GetClientSize() ||
+           m_camvasBitmap->GetScaleFactor() != GetContentScaleFactor();
 }
 
 void myCanvasPanel::OnPaint(wxPaintEvent&)
@@ -101,10 +118,10 @@ void myCanvasPanel::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     if (!m_camvasBitmap) {
         const wxSize size = GetClientSize();
-        m_camvasBitmap = std::make_unique<wxBitmap>(std::max(size.x, 1), std::max(size.y, 1));
+        m_camvasBitmap = NewScaledBitmap(size.x, size.y);
     }
-    wxMemoryDC source(*m_camvasBitmap);
-    dc.Blit(0, 0, m_camvasBitmap->GetWidth(), m_camvasBitmap->GetHeight(), &source, 0, 0, wxCOPY);
+    // A bitmap of the window's scale covers its logical size pixel for pixel.
+    dc.DrawBitmap(*m_camvasBitmap, 0, 0);
 }
 
 short SampleMax(const short* samples, int count)

@@ -16,6 +16,9 @@ class wxPaintEvent;
 
 // A drawing panel. Everything it shows is drawn into one off-screen bitmap;
 // painting only copies that bitmap, so exposing the window never re-renders.
+// The bitmap has the window's content scale factor: every position is a
+// logical pixel, as the mouse and the client size count them, while lines,
+// text and the voiceprint are rendered at the display's own pixels.
 // The data arrays it is given are borrowed and never freed here.
 class myCanvasPanel : public wxPanel
 {
@@ -145,11 +148,17 @@ private:
     void PassOn(void (IProcChangeRangeListener::*operation)());
     std::unique_ptr<wxMenu> ContextMenuOf(const std::vector<int>& ids) const;
 
+    // A bitmap of width x height logical pixels at the window's scale.
+    std::unique_ptr<wxBitmap> NewScaledBitmap(int width, int height) const;
     void NewWhiteBitmap(int width, int height);
+    // Makes the image, with the pixels of the bitmap at its scale, the bitmap.
+    void ReplaceBitmap(const wxImage& image);
     void PaintVoiceprint(wxImage& image, int x0, int y0, int pw, int ph, int lowHz,
                          int highHz) const;
     void DrawFreqLabels(int x0, int y0, int ph, int lowHz, int highHz);
+    int DeviceRows(const wxImage& image) const;
     void RestoreSelectionMark(wxImage& image);
+    void RestorePlayLine(wxImage& image) const;
     void ForgetPlayLine();
 
     wxDECLARE_EVENT_TABLE();

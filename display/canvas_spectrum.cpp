@@ -13,6 +13,7 @@ void myCanvasPanel::DrawSpectrum(int x0, int y0, int pw, int ph)
     dc.SetBackground(*wxWHITE_BRUSH);
     if (pw <= 0 || ph <= 0)
         return;
+    const PixelStrokes strokes(dc);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(x0, y0, pw, ph);

@@ -1,5 +1,7 @@
 #include "canvas_style.h"
 
+#include <cmath>
+
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -31,8 +33,11 @@ int InkWidth(const wxDC& dc, const wxString& text)
     if (extent.x <= 0 || extent.y <= 0)
         return 0;
     // Room for letters that reach past the advance width: a letter box
-    // more than enough.
-    wxBitmap scratch(extent.x + extent.y, extent.y, 24);
+    // more than enough. The text is drawn at the context's scale, where its
+    // letters have the shapes they will have.
+    const double scale = dc.GetContentScaleFactor();
+    wxBitmap scratch;
+    scratch.CreateWithDIPSize(wxSize(extent.x + extent.y, extent.y), scale, 24);
     {
         CanvasDC scratchDc(scratch);
         scratchDc.SetBackground(*wxBLACK_BRUSH);
@@ -48,7 +53,7 @@ int InkWidth(const wxDC& dc, const wxString& text)
         for (int y = 0; y < image.GetHeight(); ++y) {
             const unsigned char* const p = rgb + 3 * (static_cast<long>(y) * image.GetWidth() + x);
             if (p[0] || p[1] || p[2])
-                return x + 1;
+                return static_cast<int>(std::ceil((x + 1) / scale));
         }
     return 0;
 }

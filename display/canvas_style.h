@@ -22,8 +22,10 @@ wxPen NamedPen(const char* name, int width);
 void UseLabelStyle(wxDC& dc, const char* colourName);
 
 // How many columns the text covers, from where it is drawn to the last
-// column its letters colour, in the context's font. A letter may reach past
-// the advance width the toolkit reports, so the text is drawn once to see.
+// column its letters colour, in the context's font; on a scaled context a
+// logical column counts when its letters colour any of its device pixels. A
+// letter may reach past the advance width the toolkit reports, so the text
+// is drawn once to see.
 int InkWidth(const wxDC& dc, const wxString& text);
 
 #endif

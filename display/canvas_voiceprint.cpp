@@ -1,6 +1,8 @@
 // The voiceprint image: the level matrix over frames (columns) and bins
 // (rows), interpolated bilinearly between the nearest frames and bins and
-// painted pixel by pixel into one image of the bitmap.
+// painted pixel by pixel into one image of the bitmap. The image covers the
+// logical pixels the plot gives it, and every device pixel of them gets a
+// value of its own, so a scaled display shows the finer detail it can.
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -61,7 +63,7 @@ void myCanvasPanel::DrawVoiceprint(int x0, int y0, int pw, int ph)
         return;
     wxImage image = m_camvasBitmap->ConvertToImage();
     PaintVoiceprint(image, x0, y0, pw, ph, lo, hi);
-    m_camvasBitmap = std::make_unique<wxBitmap>(image);
+    ReplaceBitmap(image);
     DrawFreqLabels(x0, y0, ph, lo, hi);
 }
 
@@ -74,29 +76,35 @@ void myCanvasPanel::PaintVoiceprint(wxImage& image, int x0, int y0, int pw, int 
     if (drawWidth <= 0 || ph <= 0 || bins <= 0 || m_sampleRate <= 0 || highHz <= lowHz)
         return;
 
-    std::vector<Tap> columns(drawWidth);
-    const double framesPerColumn = static_cast<double>(frames) / drawWidth;
-    for (int i = 0; i < drawWidth; ++i)
+    // The image is centred in the plot and fills rows y0 + 1 ... y0 + ph;
+    // row 0, the lowest frequency, is its bottom row. In device pixels:
+    const double scale = m_camvasBitmap->GetScaleFactor();
+    const int logicalLeft = x0 + (pw - drawWidth) / 2;
+    const int left = DevicePixel(logicalLeft, scale);
+    const int columnCount = DevicePixel(logicalLeft + drawWidth, scale) - left;
+    const int bottom = DevicePixel(y0 + ph + 1, scale) - 1;
+    const int rowCount = bottom + 1 - DevicePixel(y0 + 1, scale);
+
+    std::vector<Tap> columns(columnCount);
+    const double framesPerColumn = static_cast<double>(frames) / columnCount;
+    for (int i = 0; i < columnCount; ++i)
         columns[i] = TapAt(i * framesPerColumn, frames);
-    std::vector<Tap> rows(ph);
+    std::vector<Tap> rows(rowCount);
     const double hzPerBin = m_sampleRate * 0.5 / bins;
-    const double binsPerRow = (static_cast<double>(highHz - lowHz) / ph) / hzPerBin;
+    const double binsPerRow = (static_cast<double>(highHz - lowHz) / rowCount) / hzPerBin;
     const double firstBin = lowHz / hzPerBin;
-    for (int j = 0; j < ph; ++j)
+    for (int j = 0; j < rowCount; ++j)
         rows[j] = TapAt(j * binsPerRow + firstBin, bins);
 
-    // The image is centred in the plot; row 0, the lowest frequency, is the
-    // plot's bottom row.
-    const int left = x0 + (pw - drawWidth) / 2;
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     unsigned char* const data = image.GetData();
-    for (int i = 0; i < drawWidth; ++i) {
+    for (int i = 0; i < columnCount; ++i) {
         const int x = left + i;
         if (x < 0 || x >= width)
             continue;
-        for (int j = 0; j < ph; ++j) {
-            const int y = y0 + ph - j;
+        for (int j = 0; j < rowCount; ++j) {
+            const int y = bottom - j;
             if (y < 0 || y >= height)
                 continue;
             const double v = Interpolate(m_vpData, bins, columns[i], rows[j]);

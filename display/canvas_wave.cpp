@@ -16,6 +16,7 @@ void myCanvasPanel::DrawWave(int x0, int y0, int pw, int ph)
     dc.Clear();
     if (pw <= 0 || ph <= 0)
         return;
+    const PixelStrokes strokes(dc);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(x0, y0, pw, ph);
