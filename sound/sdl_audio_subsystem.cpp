@@ -19,9 +19,9 @@ std::mutex& SubsystemMutex()
 // thread of normal priority, one quantum at a time, so on a busy machine it
 // misses cycles and the sound has gaps, whatever its buffer. Through the
 // server's PulseAudio service the stream keeps a whole device buffer in the
-// server, and plays without a gap on either server. Some SDL builds prefer
-// their PipeWire driver wherever that service runs; a driver the user names
-// still wins.
+// server, which rides out far more of a busy machine's delays. Some SDL
+// builds prefer their PipeWire driver wherever that service runs; a driver
+// the user names still wins.
 constexpr const char* kPreferredDriver = "pulseaudio";
 
 bool InitAudio()
