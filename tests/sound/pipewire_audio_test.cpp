@@ -69,7 +69,7 @@ protected:
 
     static void StartServer(int graphRate)
     {
-        ASSERT_TRUE(g_server->Start(graphRate)) << "no PipeWire server could be started";
+        ASSERT_TRUE(g_server->Start(graphRate)) << "no PipeWire server could be started: " << g_server->Failure();
         InstallSoundBackend();
     }
 };

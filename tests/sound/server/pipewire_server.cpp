@@ -53,9 +53,19 @@ PipeWireServer::~PipeWireServer()
 
 bool PipeWireServer::Start(int graphRate)
 {
-    return m_runtime.IsOk() && WriteGraphRate(graphRate) && StartBus() && StartPart({"pipewire"}, GraphAnswers) &&
-           StartPart({"wireplumber"}, SessionManagerAnswers) && StartPart({"pipewire-pulse"}, PulseServiceAnswers) &&
-           MakeDevices(graphRate) && m_runtime.MakeDefaults();
+    m_failure.clear();
+    return Step("runtime folder", m_runtime.IsOk()) && Step("graph rate", WriteGraphRate(graphRate)) &&
+           Step("session bus", StartBus()) && Step("pipewire", StartPart({"pipewire"}, GraphAnswers)) &&
+           Step("wireplumber", StartPart({"wireplumber"}, SessionManagerAnswers)) &&
+           Step("pipewire-pulse", StartPart({"pipewire-pulse"}, PulseServiceAnswers)) &&
+           Step("devices", MakeDevices(graphRate)) && Step("defaults", m_runtime.MakeDefaults());
+}
+
+bool PipeWireServer::Step(const char* name, bool done)
+{
+    if (!done)
+        m_failure = name;
+    return done;
 }
 
 void PipeWireServer::Stop()

@@ -34,6 +34,8 @@ public:
     // Starts the server with its graph at the rate, each part waited for
     // before the next, and makes its devices.
     bool Start(int graphRate);
+    // The step a failed start stopped at.
+    const std::string& Failure() const { return m_failure; }
     // Ends every part of it.
     void Stop();
 
@@ -41,6 +43,7 @@ public:
     std::string LinePipe() const { return m_runtime.Dir() + "/line.pipe"; }
 
 private:
+    bool Step(const char* name, bool done);
     bool StartBus();
     bool StartPart(const std::vector<std::string>& command, bool (*ready)());
     bool WriteGraphRate(int rate) const;
@@ -49,6 +52,7 @@ private:
     ServerRuntime m_runtime;
     // In the order started; stopped the other way round.
     std::vector<std::unique_ptr<ChildProcess>> m_parts;
+    std::string m_failure;
 };
 
 } // namespace koevra_test
