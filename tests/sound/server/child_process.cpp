@@ -14,7 +14,8 @@ extern char** environ;
 namespace koevra_test
 {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::string& out, const std::string& in)
+ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::string& out, const std::string& in,
+                           const std::string& err)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args)
@@ -24,7 +25,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::stri
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);

@@ -13,12 +13,13 @@ namespace koevra_test
 {
 
 // A child process running a program found on the PATH, with its standard
-// input and output optionally redirected to files; killed when destroyed.
+// input, output and error optionally redirected to files; killed when
+// destroyed.
 class ChildProcess
 {
 public:
     explicit ChildProcess(const std::vector<std::string>& args, const std::string& out = "/dev/null",
-                          const std::string& in = "/dev/null");
+                          const std::string& in = "/dev/null", const std::string& err = "/dev/null");
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -55,15 +56,15 @@ bool PipeWireServer::Start(int graphRate)
 {
     m_failure.clear();
     return Step("runtime folder", m_runtime.IsOk()) && Step("graph rate", WriteGraphRate(graphRate)) &&
-           Step("session bus", StartBus()) && Step("pipewire", StartPart({"pipewire"}, GraphAnswers)) &&
-           Step("wireplumber", StartPart({"wireplumber"}, SessionManagerAnswers)) &&
-           Step("pipewire-pulse", StartPart({"pipewire-pulse"}, PulseServiceAnswers)) &&
+           Step("session bus", StartBus()) && StartPart({"pipewire"}, GraphAnswers) &&
+           StartPart({"wireplumber"}, SessionManagerAnswers) &&
+           StartPart({"pipewire-pulse"}, PulseServiceAnswers) &&
            Step("devices", MakeDevices(graphRate)) && Step("defaults", m_runtime.MakeDefaults());
 }
 
 bool PipeWireServer::Step(const char* name, bool done)
 {
-    if (!done)
+    if (!done && m_failure.empty())
         m_failure = name;
     return done;
 }
@@ -96,11 +97,19 @@ bool PipeWireServer::StartBus()
     return true;
 }
 
+// Each part's messages go to a log of its own, which a failed start shows.
 bool PipeWireServer::StartPart(const std::vector<std::string>& command, bool (*ready)())
 {
-    m_parts.push_back(std::make_unique<ChildProcess>(command));
-    return m_parts.back()->Started() && WaitFor([&] { return ready() || !m_parts.back()->Running(); }) &&
-           m_parts.back()->Running();
+    const std::string log = m_runtime.Dir() + "/" + command.front() + ".log";
+    m_parts.push_back(std::make_unique<ChildProcess>(command, "/dev/null", "/dev/null", log));
+    const bool started = m_parts.back()->Started() &&
+                         WaitFor([&] { return ready() || !m_parts.back()->Running(); }) && m_parts.back()->Running();
+    if (!started) {
+        const Bytes text = ReadBytes(log);
+        m_failure = command.front() + (m_parts.back()->Running() ? " (running)" : " (ended)") + "\n" +
+                    std::string(text.end() - std::min<std::size_t>(text.size(), 2000), text.end());
+    }
+    return started;
 }
 
 bool PipeWireServer::WriteGraphRate(int rate) const
