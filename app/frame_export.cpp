@@ -63,8 +63,8 @@ void MyFrame::ProcSavePicture()
     const wxImage picture = m_canvasPanel->RenderVoiceprint(PictureScale(filter)).ConvertToImage();
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    const bool written =
-        WriteWholeFile(path, [&picture](wxOutputStream& out) { picture.SaveFile(out, wxBITMAP_TYPE_PNG); });
+    const bool written = WriteWholeFile(
+        path, [&picture](wxOutputStream& out) { return picture.SaveFile(out, wxBITMAP_TYPE_PNG); });
     if (!written) {
         wxLogMessage("voiceprint picture not saved, %s cannot be written.", path);
         return;
@@ -100,8 +100,9 @@ void MyFrame::ProcSavePitch()
     const PitchSource source{std::string(m_soundName.utf8_str()), wave.m_firstFrame + m_spanOffset,
                              wave.m_sampleRate, wave.m_sensitivity};
     const std::string table = PitchCsv(*m_workPara, source);
-    const bool written = WriteWholeFile(
-        path, [&table](wxOutputStream& out) { out.Write(table.data(), table.size()); });
+    const bool written = WriteWholeFile(path, [&table](wxOutputStream& out) {
+        return out.Write(table.data(), table.size()).LastWrite() == table.size();
+    });
     if (!written) {
         wxLogMessage("pitch not saved, %s cannot be written.", path);
         return;

@@ -2,11 +2,15 @@
 
 #include <csignal>
 
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
 
-bool WriteWholeFile(const wxString& path, const std::function<void(wxOutputStream&)>& write)
+bool WriteWholeFile(const wxString& path, const std::function<bool(wxOutputStream&)>& write)
 {
+    // A folder of that name would refuse the finished file only at the end.
+    if (wxDirExists(path))
+        return false;
 #ifdef SIGXFSZ
     // A file-size limit reached while writing must fail the write, not end
     // the program.
@@ -16,7 +20,6 @@ bool WriteWholeFile(const wxString& path, const std::function<void(wxOutputStrea
     wxTempFileOutputStream out(path);
     if (!out.IsOk())
         return false;
-    write(out);
     // Without a commit the stream removes its file when it goes.
-    return out.IsOk() && out.Commit();
+    return write(out) && out.IsOk() && out.Commit();
 }

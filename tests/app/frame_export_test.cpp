@@ -20,6 +20,7 @@
 #include <wx/clipbrd.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 
 #include "canvas_geometry.h"
 #include "canvas_panel.h"
@@ -27,6 +28,7 @@
 #include "context_menu.h"
 #include "file_parts.h"
 #include "ids.h"
+#include "mm_board_file.h"
 #include "my_frame.h"
 #include "wav_para.h"
 #include "work_memory.h"
@@ -204,6 +206,27 @@ private:
     std::string m_c;
     std::locale m_cpp;
     bool m_ok = false;
+};
+
+// A recording that has ended complete, as the recording timer finds it.
+class FinishedRecording : public MMBoardFile
+{
+public:
+    bool UsesWindow() const override { return false; }
+    void AttachWindow(wxWindow*) override {}
+    bool StartPlay() override { return false; }
+    bool StartRecord(int) override { return false; }
+    bool PauseMedia() override { return false; }
+    bool ResumeMedia() override { return false; }
+    bool StopMedia() override { return true; }
+    MediaTime GetElapsed() const override { return {}; }
+    MediaTime GetDuration() const override { return {}; }
+    void SeekTo(const MediaTime&) override {}
+    bool IsMediaStopped() const override { return true; }
+    bool IsMediaPaused() const override { return false; }
+    wxString DescribeType() const override { return "WAVE file"; }
+    wxString DescribeFormat() const override { return wxString(); }
+    RecordOutcome GetRecordOutcome() const override { return RecordOutcome::Complete; }
 };
 
 class ExportTest : public CommandTest
@@ -390,6 +413,60 @@ TEST_F(ExportTest, TheKeysActOnlyWhenTheirItemsWould)
         EXPECT_EQ(LogTexts(), std::vector<wxString>{});
     }
     frame->m_btnVoiceprint->Enable();
+}
+
+TEST_F(ExportTest, ARecordingsFilesAreNamedAfterTheTimeItWasMade)
+{
+    frame->m_wavePath = WriteWav("temp.wav", Voice(), kRate);
+    frame->m_saveName = "20261215-130542.wav";
+    frame->m_savePath = (m_dir / "20261215-130542.wav").string();
+    frame->m_recordFile = std::make_unique<FinishedRecording>();
+    wxTimerEvent tick(*frame->m_refreshTimer4Rec);
+    frame->OnRecTimer(tick);
+    ASSERT_TRUE(PumpUntil([&] { return WasLogged("finish voiceprint calculation.") && !frame->m_dlgProgress; },
+                          std::chrono::seconds(120)));
+    Click(ID_STOP);
+    frame->ProcPitch();
+
+    ExpectSaveAs::Offered offered;
+    SavePicture(m_dir / "picture.png", 0, &offered);
+    EXPECT_EQ(offered.name, "20261215-130542-voiceprint.png");
+    EXPECT_EQ(fs::path(offered.folder.utf8_string()), m_dir);
+    SavePitch(m_dir / "pitch.csv", &offered);
+    EXPECT_EQ(offered.name, "20261215-130542-pitch.csv");
+    EXPECT_EQ(ReadText(m_dir / "pitch.csv").rfind("# 20261215-130542.wav, span ", 0), 0u);
+
+    // Saved or not, the recording keeps its name.
+    Click(ID_SAVE);
+    ASSERT_TRUE(fs::exists(m_dir / "20261215-130542.wav"));
+    SavePicture(m_dir / "picture.png", 0, &offered);
+    EXPECT_EQ(offered.name, "20261215-130542-voiceprint.png");
+}
+
+TEST_F(ExportTest, NoKeyActsWhileAVoiceprintRunBlocksTheWindow)
+{
+    ShowVoiceprint();
+    frame->ProcPitch();
+    const RefuseDialogs dialogs;
+    ProgressRecorder progress;
+    bool tried = false;
+    progress.beforeHandler = [&](int) {
+        if (tried)
+            return;
+        tried = true;
+        for (const int id : {ID_SAVE_PICTURE, ID_COPY_PICTURE, ID_SAVE_PITCH}) {
+            // What the accelerator table makes of each key.
+            wxCommandEvent key(wxEVT_MENU, id);
+            key.SetEventObject(frame);
+            frame->ProcessWindowEvent(key);
+        }
+    };
+    ClearLog();
+    ASSERT_TRUE(RunVoiceprint());
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(dialogs.refused, 0);
+    EXPECT_EQ(LogTexts(), (std::vector<wxString>{"start voiceprint calculation.",
+                                                 "finish voiceprint calculation."}));
 }
 
 TEST_F(ExportTest, ThePictureAtThePanelsSizeIsThePanelAsItShows)
