@@ -2,8 +2,6 @@
 // file at the panel's size and larger, the same picture on the clipboard, the
 // pitch tracks as a CSV table; the menu items and keys that offer them; and
 // the files that cannot be written.
-#include <sys/resource.h>
-
 #include <charconv>
 #include <clocale>
 #include <cstdio>
@@ -26,9 +24,9 @@
 #include "canvas_panel.h"
 #include "command_test.h"
 #include "context_menu.h"
+#include "ended_recording.h"
 #include "file_parts.h"
 #include "ids.h"
-#include "mm_board_file.h"
 #include "my_frame.h"
 #include "wav_para.h"
 #include "work_memory.h"
@@ -161,25 +159,6 @@ Table ParseTable(const std::string& text)
     return table;
 }
 
-// Keeps this process from making any file larger than `bytes` while it
-// lives, as a disk with that much room left would.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        const rlimit limit{bytes, m_saved.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-};
-
 // The process's locale for the C library and the C++ streams, for as long as
 // it lives.
 class ProcessLocale
@@ -206,27 +185,6 @@ private:
     std::string m_c;
     std::locale m_cpp;
     bool m_ok = false;
-};
-
-// A recording that has ended complete, as the recording timer finds it.
-class FinishedRecording : public MMBoardFile
-{
-public:
-    bool UsesWindow() const override { return false; }
-    void AttachWindow(wxWindow*) override {}
-    bool StartPlay() override { return false; }
-    bool StartRecord(int) override { return false; }
-    bool PauseMedia() override { return false; }
-    bool ResumeMedia() override { return false; }
-    bool StopMedia() override { return true; }
-    MediaTime GetElapsed() const override { return {}; }
-    MediaTime GetDuration() const override { return {}; }
-    void SeekTo(const MediaTime&) override {}
-    bool IsMediaStopped() const override { return true; }
-    bool IsMediaPaused() const override { return false; }
-    wxString DescribeType() const override { return "WAVE file"; }
-    wxString DescribeFormat() const override { return wxString(); }
-    RecordOutcome GetRecordOutcome() const override { return RecordOutcome::Complete; }
 };
 
 class ExportTest : public CommandTest
@@ -420,7 +378,7 @@ TEST_F(ExportTest, ARecordingsFilesAreNamedAfterTheTimeItWasMade)
     frame->m_wavePath = WriteWav("temp.wav", Voice(), kRate);
     frame->m_saveName = "20261215-130542.wav";
     frame->m_savePath = (m_dir / "20261215-130542.wav").string();
-    frame->m_recordFile = std::make_unique<FinishedRecording>();
+    frame->m_recordFile = std::make_unique<EndedRecording>(RecordOutcome::Complete);
     wxTimerEvent tick(*frame->m_refreshTimer4Rec);
     frame->OnRecTimer(tick);
     ASSERT_TRUE(PumpUntil([&] { return WasLogged("finish voiceprint calculation.") && !frame->m_dlgProgress; },
