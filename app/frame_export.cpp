@@ -40,8 +40,8 @@ int PictureScale(int filter)
 wxString MyFrame::AskSavePath(const wxString& message, const wxString& suffix,
                               const wxString& wildcard, int* filter)
 {
-    const wxString base = m_soundName.empty() ? wxString("koevra") : wxFileName(m_soundName).GetName();
-    wxFileDialog dialog(this, message, wxFileName(m_soundPath).GetPath(), base + suffix, wildcard,
+    const wxString name = wxFileName(m_soundName).GetName() + suffix;
+    wxFileDialog dialog(this, message, wxFileName(m_soundPath).GetPath(), name, wildcard,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
     if (dialog.ShowModal() != wxID_OK)
