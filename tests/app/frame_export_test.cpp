@@ -229,15 +229,20 @@ protected:
                                    std::move(beforeAnswer)));
     }
 
-    // The ids of the middle region's menu, separators as -1.
-    std::vector<int> MiddleMenu() const
+    // The ids of the voiceprint's menu for a press at (x, y), separators as -1.
+    std::vector<int> MenuAt(int x, int y) const
     {
-        const wxSize size = Panel().GetClientSize();
-        const std::unique_ptr<wxMenu> menu = Panel().BuildVoiceprintMenu(size.x / 2, size.y / 2);
+        const std::unique_ptr<wxMenu> menu = Panel().BuildVoiceprintMenu(x, y);
         std::vector<int> ids;
         for (const wxMenuItem* item : menu->GetMenuItems())
             ids.push_back(item->IsSeparator() ? -1 : item->GetId());
         return ids;
+    }
+
+    std::vector<int> MiddleMenu() const
+    {
+        const wxSize size = Panel().GetClientSize();
+        return MenuAt(size.x / 2, size.y / 2);
     }
 
     // The table of the pitch saved now, checked against the work memory's
@@ -290,7 +295,7 @@ TEST_F(ExportTest, EachItemIsOfferedOnceItsResultExists)
     const std::vector<int> withPitch{0, 1, 21, 17, -1, 30, 31, 32};
     EXPECT_EQ(MiddleMenu(), withPitch);
     // The other regions keep their items.
-    EXPECT_EQ(Panel().BuildVoiceprintMenu(1, 1)->GetMenuItemCount(), 3u);
+    EXPECT_EQ(MenuAt(1, 1), (std::vector<int>{4, 5, 8}));
     // A new bound takes the overlay off the picture, not the tracks out of
     // the work memory.
     frame->ProcFreqUpperUp();
@@ -683,7 +688,8 @@ TEST_F(ExportTest, AFullDiskLeavesTheFileThatWasThere)
     }
     EXPECT_EQ(ReadBytes(m_dir / "old.png"), old);
     EXPECT_EQ(ReadBytes(m_dir / "old.csv"), old);
-    EXPECT_EQ(FilesIn(m_dir).size(), 3u) << "the sound and the two old files";
+    EXPECT_EQ(FilesIn(m_dir), (std::set<fs::path>{m_dir / "voice.wav", m_dir / "old.png",
+                                                   m_dir / "old.csv"}));
 
     // With room, each is replaced whole.
     SavePicture(m_dir / "old.png");
