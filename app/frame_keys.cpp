@@ -2,7 +2,8 @@
 // button's command exactly as a click does, and only while the button would
 // take the click: never during a recording or a voiceprint run. The keys that
 // move through a long file have no button of their own; they act while the
-// read button would.
+// read button would. Those that take the voiceprint's results out act while
+// the voiceprint button would, and only when the context menu offers them.
 #include "my_frame.h"
 
 #include <wx/accel.h>
@@ -30,6 +31,9 @@ constexpr KeyCommand kKeyCommands[] = {
     {wxACCEL_NORMAL, WXK_PAGEDOWN, ID_PART_NEXT, ID_READ},
     {wxACCEL_NORMAL, WXK_PAGEUP, ID_PART_PREVIOUS, ID_READ},
     {wxACCEL_NORMAL, WXK_HOME, ID_PART_FIRST, ID_READ},
+    {wxACCEL_CTRL, 'E', ID_SAVE_PICTURE, ID_VOICEPRINT},
+    {wxACCEL_CTRL, 'C', ID_COPY_PICTURE, ID_VOICEPRINT},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, 'E', ID_SAVE_PITCH, ID_VOICEPRINT},
 };
 
 const KeyCommand* KeyCommandOf(int id)
@@ -75,6 +79,15 @@ void MyFrame::OnKeyCommand(wxCommandEvent& event)
         return;
     case ID_PART_FIRST:
         OnFirstPart(command);
+        return;
+    case ID_SAVE_PICTURE:
+        ProcSavePicture();
+        return;
+    case ID_COPY_PICTURE:
+        ProcCopyPicture();
+        return;
+    case ID_SAVE_PITCH:
+        ProcSavePitch();
         return;
     default:
         break;

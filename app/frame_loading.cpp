@@ -119,6 +119,8 @@ bool MyFrame::LoadSound(const wxString& path, long long firstFrame, bool read)
     m_wavePara = std::move(wave);
     m_workPara = std::move(work);
     m_soundPath = path;
+    if (read)
+        m_soundName = wxFileName(path).GetFullName();
     m_spanOffset = 0;
     ReanalyseSpan();
     return true;

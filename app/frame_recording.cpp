@@ -149,6 +149,9 @@ void MyFrame::OnRecTimer(wxTimerEvent&)
     // place; that one is not what the user asked to see analysed.
     if (!loaded)
         return;
+    // A recording goes by the time it was made, even before it is saved.
+    if (!m_saveName.empty())
+        m_soundName = m_saveName;
     wxCommandEvent voiceprint;
     OnVoiceprint(voiceprint);
 }

@@ -22,6 +22,11 @@ enum
     ID_PART_NEXT = 5040,
     ID_PART_PREVIOUS = 5041,
     ID_PART_FIRST = 5042,
+    // Taking the voiceprint's results out, from the keyboard (the context
+    // menu has commands of its own for them).
+    ID_SAVE_PICTURE = 5043,
+    ID_COPY_PICTURE = 5044,
+    ID_SAVE_PITCH = 5045,
 };
 
 static_assert(wxID_EXIT == 5006 && wxID_ABOUT == 5014, "stock ids moved");

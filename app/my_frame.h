@@ -101,6 +101,11 @@ public:
     void ProcShowStandard() override;
     void ProcShowRestored() override;
     void ProcPitch() override;
+    // Each offers a save dialog or acts only while the voiceprint panel
+    // offers it in its context menu.
+    void ProcSavePicture() override;
+    void ProcCopyPicture() override;
+    void ProcSavePitch() override;
 
     // A long file, part by part: the next, the previous and the first part
     // of the file the shown sound came from, each loaded as a read loads a
@@ -132,6 +137,9 @@ public:
     wxString m_wavePath;
     // The file the shown sound was read from, which its parts come from.
     wxString m_soundPath;
+    // The name the shown sound goes by: its file's, or a recording's
+    // time-stamped one; the files taken out of it are named after it.
+    wxString m_soundName;
     wxString m_savePath;
     wxString m_saveName;
     std::unique_ptr<wxSound> m_sound;
@@ -176,6 +184,11 @@ private:
     // shown; a move to one of its parts says which part it is instead.
     bool LoadSound(const wxString& path, long long firstFrame, bool read);
     void InstallDropTarget();
+    // A save dialog for a file taken out of the shown sound, offering the
+    // sound's name with the suffix in the sound's folder; the chosen path,
+    // or empty when the user cancelled. The filter chosen goes to `filter`.
+    wxString AskSavePath(const wxString& message, const wxString& suffix, const wxString& wildcard,
+                         int* filter = nullptr);
 
     // One voiceprint run as the GUI thread sees it. The start blocks input to
     // every window but the progress dialog; each report of the worker may

@@ -27,6 +27,7 @@ void myCanvasPanel::DrawFreqAxis(int x0, int y0, int pw, int ph)
     CanvasDC dc(*m_camvasBitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
+    m_overlayShown = false;
     const PixelStrokes strokes(dc);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);

@@ -1,7 +1,8 @@
 // The context menus: what a right press offers depends on the panel, on what
 // it shows and on where the press was. On the voiceprint the left tenth holds
 // the frequency axis, the right tenth the sensitivity, the top and bottom
-// tenths the power bounds, and the middle the commands on the whole picture.
+// tenths the power bounds, and the middle the commands on the whole picture,
+// followed by those that take the picture and the pitch out of the program.
 #include <wx/menu.h>
 
 #include "canvas_panel.h"
@@ -61,7 +62,22 @@ std::unique_ptr<wxMenu> myCanvasPanel::BuildVoiceprintMenu(int x, int y) const
         ids.push_back(ID_MENU_SHOW_STANDARD);
     else if (m_displayMode == kShowStandard)
         ids.push_back(ID_MENU_SHOW_RESTORED);
-    return ContextMenuOf(ids);
+    auto menu = ContextMenuOf(ids);
+    AppendExportItems(*menu);
+    return menu;
+}
+
+void myCanvasPanel::AppendExportItems(wxMenu& menu) const
+{
+    // Each result is offered only once it exists.
+    if (!ShowsVoiceprint())
+        return;
+    menu.AppendSeparator();
+    for (const int id : {ID_MENU_SAVE_PICTURE, ID_MENU_COPY_PICTURE})
+        menu.Append(id, ContextMenuText(id), wxEmptyString, wxITEM_NORMAL);
+    if (ShowsVoiceprintWithPitch())
+        menu.Append(ID_MENU_SAVE_PITCH, ContextMenuText(ID_MENU_SAVE_PITCH), wxEmptyString,
+                    wxITEM_NORMAL);
 }
 
 void myCanvasPanel::PopupWaveMenu(int x, int y)

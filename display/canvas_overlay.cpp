@@ -241,4 +241,5 @@ void myCanvasPanel::DrawPitchOverlay(int x0, int y0, int pw, int ph)
     }
     // The scale draws on the bitmap through a context of its own.
     DrawPitchAxis();
+    m_overlayShown = true;
 }

@@ -35,6 +35,9 @@ wxBEGIN_EVENT_TABLE(myCanvasPanel, wxPanel)
     EVT_MENU(ID_MENU_SET_RANGE, myCanvasPanel::OnMenu<&Listener::ProcSetRange>)
     EVT_MENU(ID_MENU_RESET_RANGE, myCanvasPanel::OnMenu<&Listener::ProcResetRange>)
     EVT_MENU(ID_MENU_PITCH, myCanvasPanel::OnMenu<&Listener::ProcPitch>)
+    EVT_MENU(ID_MENU_SAVE_PICTURE, myCanvasPanel::OnMenu<&Listener::ProcSavePicture>)
+    EVT_MENU(ID_MENU_COPY_PICTURE, myCanvasPanel::OnMenu<&Listener::ProcCopyPicture>)
+    EVT_MENU(ID_MENU_SAVE_PITCH, myCanvasPanel::OnMenu<&Listener::ProcSavePitch>)
 wxEND_EVENT_TABLE()
 
 myCanvasPanel::myCanvasPanel(wxWindow* parent, IProcChangeRangeListener* listener)
@@ -48,17 +51,22 @@ myCanvasPanel::myCanvasPanel(wxWindow* parent, IProcChangeRangeListener* listene
       m_sampleRate(0), m_frameShift(0), m_contentKind(kContentWave), m_isVoiceprintPanel(0), m_waveEmpty(1),
       m_displayMode(kShowRestored), m_mouseEnabled(false), m_dragState(kDragNone), m_dragStartX(0), m_dragStartY(0),
       m_dragEndX(0), m_dragEndY(0), m_playStart(0), m_playLength(0), m_markCanvasWidth(0),
-      m_markX(0), m_markWidth(0), m_lineX(0), m_lineWidth(0), m_ChangeRangeListener(listener)
+      m_markX(0), m_markWidth(0), m_lineX(0), m_lineWidth(0), m_ChangeRangeListener(listener),
+      m_overlayShown(false)
 {
     SetCursor(wxCursor(wxCURSOR_ARROW));
 }
 
 std::unique_ptr<wxBitmap> myCanvasPanel::NewScaledBitmap(int width, int height) const
 {
+    return NewScaledBitmap(width, height, GetContentScaleFactor());
+}
+
+std::unique_ptr<wxBitmap> myCanvasPanel::NewScaledBitmap(int width, int height, double scale)
+{
     auto bitmap = std::make_unique<wxBitmap>();
     // A zero-sized bitmap is invalid; a panel not laid out yet still gets one pixel.
-    bitmap->CreateWithDIPSize(wxSize(std::max(width, 1), std::max(height, 1)),
-                              GetContentScaleFactor());
+    bitmap->CreateWithDIPSize(wxSize(std::max(width, 1), std::max(height, 1)), scale);
     return bitmap;
 }
 
@@ -73,6 +81,7 @@ void myCanvasPanel::NewWhiteBitmap(int width, int height)
 {
     // The pixels a play-position line covered belong to the picture that goes.
     ForgetPlayLine();
+    m_overlayShown = false;
     m_camvasBitmap = NewScaledBitmap(width, height);
     CanvasDC dc(*m_camvasBitmap);
     dc.SetBackground(*wxWHITE_BRUSH);

@@ -79,6 +79,16 @@ public:
     std::unique_ptr<wxMenu> BuildSpectrumMenu(int x) const;
     std::unique_ptr<wxMenu> BuildVoiceprintMenu(int x, int y) const;
 
+    // The voiceprint is what the panel shows, and its picture fits the panel:
+    // it can be taken out as it shows.
+    bool ShowsVoiceprint() const;
+    // So is the pitch extracted from it, whether or not it is drawn now.
+    bool ShowsVoiceprintWithPitch() const;
+    // The voiceprint panel's picture as it shows, drawn anew at `scale`
+    // device pixels a logical pixel: the panel's own bitmap at the panel's
+    // scale, a sharper and larger one above it.
+    wxBitmap RenderVoiceprint(double scale);
+
     // The bitmap the panel paints, or null before it is first built.
     const wxBitmap* GetCanvasBitmap() const { return m_camvasBitmap.get(); }
 
@@ -150,6 +160,7 @@ private:
 
     // A bitmap of width x height logical pixels at the window's scale.
     std::unique_ptr<wxBitmap> NewScaledBitmap(int width, int height) const;
+    static std::unique_ptr<wxBitmap> NewScaledBitmap(int width, int height, double scale);
     void NewWhiteBitmap(int width, int height);
     // Makes the image, with the pixels of the bitmap at its scale, the bitmap.
     void ReplaceBitmap(const wxImage& image);
@@ -160,6 +171,11 @@ private:
     void RestoreSelectionMark(wxImage& image);
     void RestorePlayLine(wxImage& image) const;
     void ForgetPlayLine();
+    void AppendExportItems(wxMenu& menu) const;
+
+    // The pitch overlay is on the bitmap: drawn since the bitmap was last
+    // cleared.
+    bool m_overlayShown;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -30,6 +30,11 @@ public:
     virtual void ProcShowStandard() = 0;
     virtual void ProcShowRestored() = 0;
     virtual void ProcPitch() = 0;
+    // The voiceprint as a picture into a file or onto the clipboard, the
+    // pitch tracks as a table into a file.
+    virtual void ProcSavePicture() = 0;
+    virtual void ProcCopyPicture() = 0;
+    virtual void ProcSavePitch() = 0;
 };
 
 #endif

@@ -33,10 +33,22 @@ const char* const kTexts[] = {
 
 static_assert(std::size(kTexts) == ID_MENU_PITCH + 1, "one text per command");
 
+// From ID_MENU_SAVE_PICTURE on.
+const char* const kExportTexts[] = {
+    "&声紋の画像を保存する",
+    "&声紋の画像をコピーする",
+    "&ピッチ（音高）をCSVで保存する",
+};
+
+static_assert(std::size(kExportTexts) == ID_MENU_SAVE_PITCH - ID_MENU_SAVE_PICTURE + 1,
+              "one text per export command");
+
 } // namespace
 
 wxString ContextMenuText(int id)
 {
+    if (id >= ID_MENU_SAVE_PICTURE && id <= ID_MENU_SAVE_PITCH)
+        return wxString::FromUTF8(kExportTexts[id - ID_MENU_SAVE_PICTURE]);
     if (id < 0 || id >= static_cast<int>(std::size(kTexts)))
         return wxString();
     return wxString::FromUTF8(kTexts[id]);

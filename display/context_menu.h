@@ -29,6 +29,10 @@ enum ContextMenuId
     ID_MENU_SET_RANGE = 19,
     ID_MENU_RESET_RANGE = 20,
     ID_MENU_PITCH = 21,
+    // Taking the voiceprint's results out of the program, a block of its own.
+    ID_MENU_SAVE_PICTURE = 30,
+    ID_MENU_COPY_PICTURE = 31,
+    ID_MENU_SAVE_PITCH = 32,
 };
 
 // The text of a command's menu item, with its mnemonic; empty for an id that

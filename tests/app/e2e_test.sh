@@ -2,13 +2,18 @@
 # Drives the real program in the current display the way a user does: reads
 # the sample sound through the file dialog, computes its voiceprint, extracts
 # the pitch from the voiceprint's context menu and quits, checking the log
-# lines the program copies to standard error.
-#   e2e_test.sh KOEVRA SAMPLE.wav [SCREENSHOT.png]
+# lines the program copies to standard error. With a picture to make, it
+# also saves the voiceprint with its pitch through Ctrl+E and the name the
+# save dialog offers.
+#   e2e_test.sh KOEVRA SAMPLE.wav [SCREENSHOT.png [PICTURE.png]]
 set -u
 exe=$1
-sample=$(realpath "$2")
 screenshot=${3:-}
+picture=${4:-}
 work=$(mktemp -d)
+# The sample is read from a folder of this run's, where the picture is saved.
+cp "$2" "$work/"
+sample=$work/$(basename "$2")
 pid=
 trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 err=$work/stderr
@@ -63,6 +68,18 @@ coral=$(convert "$shot" -fill black +opaque "rgb(255,127,0)" -fill white -opaque
 if [[ -n "$screenshot" ]]; then
   eval "$(xdotool getwindowgeometry --shell "$window")"
   convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot"
+fi
+
+if [[ -n "$picture" ]]; then
+  xdotool windowfocus --sync "$window" key ctrl+e
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Save the voiceprint' | head -n 1)
+  [[ -n "$dialog" ]] || fail "no save dialog"
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.5
+  xdotool key Return
+  saved=$work/$(basename "$sample" .wav)-voiceprint.png
+  wait_line "voiceprint saved as $saved" 10
+  cp "$saved" "$picture"
 fi
 
 click "${quit_button[@]}"

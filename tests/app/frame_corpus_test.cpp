@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 
 #include "canvas_panel.h"
@@ -25,6 +27,34 @@ namespace app_test {
 namespace {
 
 using namespace koevra_test;
+
+// Answers every file dialog with the name it offers, in a folder of the
+// test's: the commands that save a result write it there.
+class SaveInto : public wxModalDialogHook
+{
+public:
+    explicit SaveInto(const std::filesystem::path& folder) : m_folder(folder) { Register(); }
+    ~SaveInto() override { Unregister(); }
+    SaveInto(const SaveInto&) = delete;
+    SaveInto& operator=(const SaveInto&) = delete;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* const files = dynamic_cast<wxFileDialog*>(dialog);
+        if (!files)
+            return wxID_NONE;
+        const wxString path = wxString::FromUTF8(
+            (m_folder / std::filesystem::u8path(files->GetFilename().utf8_string())).u8string());
+        files->SetPath(path);
+        EXPECT_TRUE(koevra_test::PumpUntil([&] { return files->GetPath() == path; })) << path;
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::filesystem::path m_folder;
+};
 
 std::vector<std::string> CorpusFiles()
 {
@@ -103,13 +133,15 @@ protected:
     // per region would only repeat itself.
     void EveryMenuCommand(myCanvasPanel& panel)
     {
+        const SaveInto saving(m_dir);
         std::set<int> ids;
         for (const wxPoint& point : PressPoints(panel)) {
             const std::unique_ptr<wxMenu> menu = MenuAt(panel, point.x, point.y);
             if (!menu)
                 continue;
             for (const wxMenuItem* item : menu->GetMenuItems())
-                ids.insert(item->GetId());
+                if (!item->IsSeparator())
+                    ids.insert(item->GetId());
         }
         for (const int id : ids) {
             RunToTheEnd([&] {

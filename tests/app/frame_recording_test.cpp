@@ -21,6 +21,7 @@
 
 #include "canvas_panel.h"
 #include "command_test.h"
+#include "ended_recording.h"
 #include "ids.h"
 #include "mm_board_file.h"
 #include "my_frame.h"
@@ -102,37 +103,6 @@ wxString StampName(const wxDateTime& t)
                             static_cast<int>(t.GetMonth()) + 1, t.GetDay(), t.GetHour(),
                             t.GetMinute(), t.GetSecond());
 }
-
-// A recording object that never records.
-class IdleRecording : public MMBoardFile
-{
-public:
-    bool UsesWindow() const override { return false; }
-    void AttachWindow(wxWindow*) override {}
-    bool StartPlay() override { return false; }
-    bool StartRecord(int) override { return false; }
-    bool PauseMedia() override { return false; }
-    bool ResumeMedia() override { return false; }
-    bool StopMedia() override { return false; }
-    MediaTime GetElapsed() const override { return {}; }
-    MediaTime GetDuration() const override { return {}; }
-    void SeekTo(const MediaTime&) override {}
-    bool IsMediaStopped() const override { return true; }
-    bool IsMediaPaused() const override { return false; }
-    wxString DescribeType() const override { return "Unknown file"; }
-    wxString DescribeFormat() const override { return "Unknown"; }
-};
-
-// A recording that has ended, in the given way.
-class EndedRecording : public IdleRecording
-{
-public:
-    explicit EndedRecording(RecordOutcome outcome) : m_outcome(outcome) {}
-    RecordOutcome GetRecordOutcome() const override { return m_outcome; }
-
-private:
-    RecordOutcome m_outcome;
-};
 
 class RecordingTest : public CommandTest
 {
@@ -384,32 +354,13 @@ TEST_F(RecordingTest, AChoiceWithoutSelectionStartsNoRecording)
     frame->m_recordFile.reset();
 }
 
-// Keeps this process from writing anything more to any file while it lives,
-// as a full disk would; other processes (and the working file's folder, which
-// other tests share) are left alone.
-class NoRoomToWrite
-{
-public:
-    NoRoomToWrite()
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        const rlimit none{0, m_saved.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~NoRoomToWrite() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
-    NoRoomToWrite(const NoRoomToWrite&) = delete;
-    NoRoomToWrite& operator=(const NoRoomToWrite&) = delete;
-
-private:
-    rlimit m_saved{};
-};
-
 TEST_F(RecordingTest, AWorkingFileThatTakesNothingStartsNoRecordingAndLeavesNothingToSave)
 {
     CaptureUnpaced(true);
     ClearLog();
     {
-        const NoRoomToWrite full;
+        // A full disk; the working file's folder, which other tests share, stays as it is.
+        const FileSizeLimit full(0);
         Click(ID_REC);
     }
     CaptureUnpaced(false);

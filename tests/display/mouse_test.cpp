@@ -274,7 +274,8 @@ TEST_F(MouseTest, TheVoiceprintPanelOnlyOpensMenusOnARightPress)
     const std::vector<double> matrix(20 * 100, -50.0);
     print.SetFreqAxis(16000, 0, 8000);
     print.SetVoiceprintData(matrix.data(), 20, 100, 16000, 10, 0, 8000, -100, 0);
-    EXPECT_EQ(rightPress(200, 100), (Ids{0, 1, 21, 17}));
+    // The middle's commands, then, below a line, those of the picture.
+    EXPECT_EQ(rightPress(200, 100), (Ids{0, 1, 21, 17, wxID_SEPARATOR, 30, 31}));
     EXPECT_EQ(rightPress(10, 10), (Ids{4, 5, 8}));
 
     const wxImage before = Canvas();

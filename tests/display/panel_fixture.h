@@ -42,6 +42,9 @@ public:
     void ProcShowStandard() override { calls.push_back("ProcShowStandard"); }
     void ProcShowRestored() override { calls.push_back("ProcShowRestored"); }
     void ProcPitch() override { calls.push_back("ProcPitch"); }
+    void ProcSavePicture() override { calls.push_back("ProcSavePicture"); }
+    void ProcCopyPicture() override { calls.push_back("ProcCopyPicture"); }
+    void ProcSavePitch() override { calls.push_back("ProcSavePitch"); }
 };
 
 // A drawing panel alone in a shown frame whose client area it fills, so its

@@ -241,6 +241,38 @@ TEST_F(ScaledPanelTest, TheLabelsAreWrittenAtTheDisplaysResolution)
         << "the letters have edges finer than a logical pixel";
 }
 
+// The picture taken out of the panel is drawn by the panel's own drawing: at
+// the display's scale it is the bitmap the panel shows, at scale 1 the
+// picture a display of scale 1 shows, with the overlay in both.
+TEST_F(ScaledPanelTest, ThePictureAtEachScaleIsThePanelAtThatScale)
+{
+    std::vector<double> matrix;
+    for (int f = 0; f < kFrames; ++f)
+        for (int k = 0; k < kBins; ++k)
+            matrix.push_back(-100.0 + 100.0 * ((f * 7 + k * 13) % 17) / 16);
+    std::vector<double> pitch(kFrames);
+    for (int f = 0; f < kFrames; ++f)
+        pitch[f] = 150.0 + 10 * f;
+    const std::vector<double> power(kFrames, 0.5);
+    panel->SetFreqAxis(kRate, 0, 8000);
+    panel->SetVoiceprintData(matrix.data(), kFrames, kBins, kRate, kShift, 0, 8000, -100, 0);
+    panel->SetPitchData(pitch.data(), kFrames, 800, 0, power.data(), power.data(), power.data());
+    const wxImage shown = Canvas();
+
+    const wxBitmap atDisplayScale = panel->RenderVoiceprint(kScale);
+    EXPECT_EQ(atDisplayScale.GetScaleFactor(), kScale);
+    EXPECT_TRUE(SameImage(atDisplayScale.ConvertToImage(), shown));
+
+    const wxImage atOne = panel->RenderVoiceprint(1).ConvertToImage();
+    ASSERT_EQ(atOne.GetSize(), wxSize(kW, kH));
+    EXPECT_FALSE(SameImage(Doubled(atOne), shown)) << "the panel shows more than a doubled picture";
+    // The axis strip, left of the labels, is made of whole logical pixels
+    // at either scale.
+    EXPECT_TRUE(SameRegion(Doubled(atOne), shown, wxRect(0, 0, kScale * 7, kScale * kH)));
+    // Drawing them changed nothing the panel shows.
+    EXPECT_TRUE(SameImage(Canvas(), shown));
+}
+
 class ScaledMarksTest : public ScaledPanelTest
 {
 protected:

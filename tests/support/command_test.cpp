@@ -49,6 +49,9 @@ public:
     void ProcShowStandard() override {}
     void ProcShowRestored() override {}
     void ProcPitch() override {}
+    void ProcSavePicture() override {}
+    void ProcCopyPicture() override {}
+    void ProcSavePitch() override {}
 };
 
 NoCommands g_noCommands;

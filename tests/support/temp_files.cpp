@@ -13,6 +13,18 @@ std::string TempPath(const std::string& name)
     return ::testing::TempDir() + "koevra_" + std::to_string(::getpid()) + "_" + name;
 }
 
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    ::getrlimit(RLIMIT_FSIZE, &m_saved);
+    const rlimit limit{bytes, m_saved.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_saved);
+}
+
 Bytes ReadBytes(const std::filesystem::path& path)
 {
     // In one read: what an output played at full speed can run to hundreds of

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "wav_bytes.h"
@@ -20,6 +22,22 @@ std::string TempPath(const std::string& name);
 
 Bytes ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
+
+// Keeps this process from making any file larger than `bytes` while it
+// lives, as a disk with that much room left would; other processes are left
+// alone. Whatever the process writes meanwhile (a sound output into its
+// file too) meets the limit.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+};
 
 // A fresh directory for the files of one test, removed afterwards.
 class TempDirTest : public ::testing::Test
