@@ -1,7 +1,7 @@
 #include "spectral.h"
 
 #include "angles.h"
-#include "fft_plan.h"
+#include "fft/fft_plan.h"
 #include "hamming.h"
 
 #include <cmath>

@@ -23,7 +23,7 @@
 // calcPowerPhase and applyHammingWindow state what the fused steps of the run
 // must equal, and the tests hold the run to them.
 
-#include "fft_tables.h"
+#include "fft/fft_tables.h"
 
 // In-place transform of (re, im). Forward (inverse == 0) computes
 // X[k] = (1/n) * sum x[m] e^(-2 pi i k m / n); inverse computes

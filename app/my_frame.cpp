@@ -16,6 +16,7 @@
 #include "lbox_logger.h"
 #include "mm_board_file.h"
 #include "panel_feeds.h"
+#include "voiceprint.h"
 #include "wav_para.h"
 #include "window_icon.h"
 #include "work_memory.h"
@@ -57,7 +58,7 @@ MyFrame::MyFrame(const wxString& title)
       m_btnPlay(nullptr), m_btnStop(nullptr), m_btnRead(nullptr), m_choice(nullptr),
       m_canvasPanelUp(nullptr), m_canvasPanel(nullptr), m_lboxLog(nullptr), m_dlgProgress(nullptr),
       m_calcCancel(false), m_spanOffset(0), m_playRemainMs(0), m_playPos(0),
-      m_playStep(0)
+      m_playStep(0), m_calcThreads(voiceprintThreads())
 {
     SetIcons(KoevraIcons());
 

@@ -148,6 +148,9 @@ public:
     // The running calculation's thread, from its start until its end has been
     // waited for.
     std::unique_ptr<MyWorkerThread> m_worker;
+    // The threads a calculation computes its frames and levels on: one per
+    // core. Tests set other counts.
+    int m_calcThreads;
 
 private:
     // Sets the analysis span up and keeps the panels from ever drawing arrays

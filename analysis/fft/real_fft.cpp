@@ -1,6 +1,6 @@
-#include "real_fft.h"
+#include "fft/real_fft.h"
 
-#include "fft_plan.h"
+#include "fft/fft_plan.h"
 
 namespace {
 

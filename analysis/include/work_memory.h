@@ -1,7 +1,7 @@
 #ifndef KOEVRA_ANALYSIS_WORK_MEMORY_H
 #define KOEVRA_ANALYSIS_WORK_MEMORY_H
 
-#include "levels.h"
+#include "power_extremes.h"
 
 #include <memory>
 #include <vector>

@@ -1,5 +1,5 @@
-#ifndef KOEVRA_ANALYSIS_REAL_FFT_H
-#define KOEVRA_ANALYSIS_REAL_FFT_H
+#ifndef KOEVRA_ANALYSIS_FFT_REAL_FFT_H
+#define KOEVRA_ANALYSIS_FFT_REAL_FFT_H
 
 // Transforms of real signals of n points. A real signal's spectrum is
 // conjugate-symmetric, so bins 0 ... n/2 describe it completely. n is a power
