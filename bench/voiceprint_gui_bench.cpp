@@ -83,12 +83,18 @@ struct BenchWindow
     BenchWindow& operator=(const BenchWindow&) = delete;
 };
 
-void BM_VoiceprintCommandToScreen(benchmark::State& state)
+// From the voiceprint command to the voiceprint on screen, click after click
+// on a window opened for the purpose.
+void voiceprintCommandToScreen(benchmark::State& state)
 {
     const BenchWindow window;
     MyFrame* const frame = window.frame;
     const std::string& path = window.path;
     frame->LoadWave(path);
+    // What start-up leaves to the moments before a user's first click is
+    // done before the clock starts.
+    PumpUntil([] { return !wxTheApp->Pending(); });
+    wxTheApp->ProcessIdle();
     for (auto _ : state) {
         wxCommandEvent voiceprint;
         frame->OnVoiceprint(voiceprint);
@@ -102,7 +108,21 @@ void BM_VoiceprintCommandToScreen(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_VoiceprintCommandToScreen(benchmark::State& state)
+{
+    voiceprintCommandToScreen(state);
+}
 BENCHMARK(BM_VoiceprintCommandToScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The first click after start-up on its own: run alone in a fresh process
+// (--benchmark_filter=BM_FirstVoiceprintCommandToScreen), so that nothing
+// before it has made a progress dialog, a plan or a workspace.
+void BM_FirstVoiceprintCommandToScreen(benchmark::State& state)
+{
+    voiceprintCommandToScreen(state);
+}
+BENCHMARK(BM_FirstVoiceprintCommandToScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Reading the file, setting up the span, analysing the first frame and
 // drawing both panels: what the read command does after its file dialog.

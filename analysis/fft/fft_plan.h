@@ -60,7 +60,8 @@ public:
     bool addInputPower(double scale, double* power) const;
 
     // Inverse of a conjugate-symmetric spectrum given by re[k], im[k],
-    // k = 0 ... n/2 (im[0] and im[n/2] taken as 0): n real samples into x.
+    // k = 0 ... n/2 (im[0] and im[n/2] taken as 0): n real samples into x,
+    // which may be re or im (the spectrum is copied into the workspace first).
     bool realInverse(const double* re, const double* im, double* x) const;
 
     ~FftPlan();
