@@ -323,7 +323,8 @@ TEST_F(VoiceprintTest, ClosingTheWindowDuringARunEndsTheWorkerWithIt)
     ASSERT_TRUE(koevra_test::PumpUntil([&] { return !window; }));
     frame = nullptr; // nothing left for the fixture to destroy
 
-    EXPECT_EQ(UnnamedThreads(), before);
+    // A joined thread leaves the process's list a moment after its join.
+    EXPECT_TRUE(koevra_test::PumpUntil([&] { return UnnamedThreads() == before; }));
 }
 
 TEST_F(VoiceprintTest, WithoutASoundTheCommandDoesNothing)
@@ -439,8 +440,9 @@ TEST_P(CancelTest, TheWorkerCompletesItsFrameAndStartsNoOther)
     ASSERT_TRUE(counted) << "the press was never taken as a cancel";
     ASSERT_TRUE(koevra_test::PumpUntil([&] { return RunEnded(*frame, progress); }));
 
-    // A joined thread leaves the process's list a moment after its join.
-    EXPECT_TRUE(koevra_test::PumpUntil([&] { return UnnamedThreads() == threadsBefore; }))
+    // A joined thread leaves the process's list a moment after its join; a
+    // thread of the desktop libraries may have ended meanwhile too.
+    EXPECT_TRUE(koevra_test::PumpUntil([&] { return UnnamedThreads() <= threadsBefore; }))
         << "a thread of the run outlived it";
 
     // The frames posted are exactly the frames computed, and the run stopped early.
