@@ -169,6 +169,30 @@ MyFrame::~MyFrame()
     m_logTarget.reset();
 }
 
+// The window goes at the next idle time, and the events of a calculation
+// still under way are handled until then: its last progress would put the
+// dialog into its finished state, whose modal wait the window's deletion
+// would then happen inside. So the calculation is stopped and waited for, and
+// its dialog closed, now; a dialog already in that wait is ended and goes
+// with the window.
+bool MyFrame::Destroy()
+{
+    if (m_worker) {
+        RequestCalcCancel();
+        JoinWorker();
+    }
+    if (m_dlgProgress != nullptr) {
+        if (m_calcRun.updating) {
+            if (m_dlgProgress->IsModal())
+                m_dlgProgress->EndModal(wxID_CANCEL);
+        } else {
+            m_dlgProgress->Destroy();
+            m_dlgProgress = nullptr;
+        }
+    }
+    return wxFrame::Destroy();
+}
+
 void MyFrame::InitAfterShow()
 {
     EnableControls(true);

@@ -35,6 +35,9 @@ class MyFrame : public wxFrame, public IProcChangeRangeListener
 public:
     explicit MyFrame(const wxString& title);
     ~MyFrame() override;
+    // Stops a calculation still under way and closes its dialog before the
+    // window goes (see my_frame.cpp).
+    bool Destroy() override;
 
     void InitAfterShow();
     // Shows the analysis span as a waveform above and the restored spectrum of

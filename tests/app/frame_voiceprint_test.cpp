@@ -375,9 +375,11 @@ TEST_P(CancelTest, TheWorkerCompletesItsFrameAndStartsNoOther)
     std::fill(work.m_restPower.get(), work.m_restPower.get() + frames * kBins, kUnwritten);
     const wxImage before = koevra_test::CanvasImage(*frame->m_canvasPanel);
     const std::size_t logged = LogTexts().size();
-    // More threads than the machine has cores, each of which must finish the
-    // frame it computes and take no other.
-    frame->m_calcThreads = 8;
+    // Several threads, each of which must finish the frame it computes and
+    // take no other. (The analysis tests cancel runs of many more; here every
+    // thread beyond the cores would only take the processor from the
+    // window's events, which the test waits for.)
+    frame->m_calcThreads = 3;
     const int threadsBefore = UnnamedThreads();
 
     ProgressRecorder progress;
