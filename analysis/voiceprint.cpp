@@ -194,6 +194,9 @@ int computeVoiceprintFrames(CWorkMemory& w, double sensitivity, int threads,
         threads = 1;
     }
     FrameQueue queue(w.m_frameCount, calls);
+    // The threads are the run's own: each also makes its transform workspace
+    // (fft/fft_plan.h) at its first frame, so that is made once a run per
+    // thread, never per frame, and goes with the thread.
     onThreads(threads, [&](int t) {
         const FrameArrays a = arrays.of(t);
         for (int i = queue.take(); i >= 0; i = queue.take())
