@@ -1,7 +1,7 @@
 #include "frame_spectrum.h"
 
 #include "hamming.h"
-#include "real_fft.h"
+#include "fft/real_fft.h"
 
 bool windowedSpectrum(const double* frame, int N, double* re, double* im, double* power)
 {

@@ -15,6 +15,12 @@ const double* hammingWeights(int n)
 {
     if (n < 1)
         return nullptr;
+    // Every frame of a run asks for the same window, on each of the run's
+    // threads: a thread finds the one it asked for last without the lock.
+    thread_local int lastLength = 0;
+    thread_local const double* lastWeights = nullptr;
+    if (n == lastLength)
+        return lastWeights;
     static std::mutex mutex;
     static std::map<int, std::unique_ptr<const std::vector<double>>> windows;
     const std::lock_guard<std::mutex> lock(mutex);
@@ -26,7 +32,9 @@ const double* hammingWeights(int n)
                 (*weights)[i] = hammingWeight(i, n);
             window = std::move(weights);
         }
-        return window->data();
+        lastLength = n;
+        lastWeights = window->data();
+        return lastWeights;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -1,8 +1,7 @@
 #include "levels.h"
 
-#include "pair.h"
-#include "pair_log.h"
-#include "wide_vectors.h"
+#include "simd/vector_log.h"
+#include "simd/vectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,26 +14,10 @@ namespace {
 constexpr double kDbPerNeper = 8.685889638065036;
 constexpr double kNoValue = std::numeric_limits<double>::infinity();
 
-// Everything the conversion needs from the whole of both arrays, found in one
-// pass. The positive restored values r are mapped to e^q, q = L r / G with
-// L = ln M, and then divided by the largest of them, e^qmax; so their level is
-// 20 log10 e^(q - qmax) = (q - qmax) 20 / ln 10, linear in r. Division and
-// multiplication by positive constants keep the order of the values, so the
-// extreme values of the scaled arrays follow from those of the raw ones.
-struct LevelScale
-{
-    double M = 0;           // standard maximum, 1 when nothing is positive
-    double stdFloorDb = 0;  // level given to standard values <= 0
-    double L = 0;           // ln M
-    double G = 0;           // restored maximum, 1 when nothing is positive
-    double restScale = 0;   // L / G
-    double qmax = 0;        // largest positive q (valid when some q > 0)
-    double restFloorDb = 0; // level given to restored values that end <= 0
-};
 
 // q for one value. Multiplying by one positive constant keeps the order of
 // the values, so the largest r still gives the largest q.
-double lnOf(double v) { return logPair(Pair{v, v})[0]; }
+double lnOf(double v) { return logOf(Pair{v, v})[0]; }
 
 double scaledRest(double r, const LevelScale& s) { return r * s.restScale; }
 
@@ -51,31 +34,6 @@ double smallestPositiveQ(const double* restPower, int count, const LevelScale& s
     return smallest;
 }
 
-// The scale of the conversion from the extremes of the whole arrays; the
-// restored values themselves are read only in the rare case
-// smallestPositiveQ is for.
-LevelScale scaleOf(const PowerExtremes& x, const double* restPower, int count)
-{
-    LevelScale s;
-    s.M = x.stdMax > 0 ? x.stdMax : 1;
-    s.G = x.restMax > 0 ? x.restMax : 1;
-    s.L = lnOf(s.M);
-    // The level of the smallest positive value, as the levels below give it.
-    if (x.stdMinPositive < kNoValue)
-        s.stdFloorDb = std::min(kDbPerNeper * (lnOf(x.stdMinPositive) - s.L), 0.0);
-    s.restScale = s.L / s.G;
-    // With M <= 1 no restored value stays positive: nothing is exponentiated,
-    // the normaliser falls back to 1 and every restored level is 0 dB.
-    if (x.restMinPositive < kNoValue && s.L > 0) {
-        s.qmax = scaledRest(s.G, s);
-        double qmin = scaledRest(x.restMinPositive, s);
-        if (!(qmin > 0))
-            qmin = smallestPositiveQ(restPower, count, s);
-        if (qmin < kNoValue)
-            s.restFloorDb = kDbPerNeper * (qmin - s.qmax);
-    }
-    return s;
-}
 
 // The levels of a vector of standard powers, and of one of restored powers.
 // Always inlined, like everything the loops below call, so that the build of
@@ -103,47 +61,33 @@ template <class V>
 // does not depend on the values it shares a vector with. Standard and
 // restored levels in separate loops, so each keeps its constants in
 // registers.
-template <class V>
-[[gnu::always_inline]] inline void levelsWith(const LevelScale& scale, const double* stdPower,
-                                              double* stdDb, const double* restPower, double* restDb,
-                                              std::size_t begin, std::size_t end)
+struct Levels
 {
-    // A copy: the stores into the level arrays then cannot change it, so its
-    // values stay in registers.
-    const LevelScale s = scale;
-    constexpr std::size_t lanes = kLanes<V>;
-    std::size_t i = begin;
-    for (; i + lanes <= end; i += lanes)
-        storeVector(stdDb + i, stdLevels(s, loadVector<V>(stdPower + i)));
-    for (; i < end; ++i)
-        stdDb[i] = stdLevels(s, splat<V>(stdPower[i]))[0];
-    for (i = begin; i + lanes <= end; i += lanes)
-        storeVector(restDb + i, restLevels(s, loadVector<V>(restPower + i)));
-    for (; i < end; ++i)
-        restDb[i] = restLevels(s, splat<V>(restPower[i]))[0];
-}
-
-#if defined(__x86_64__)
-// The same loops for a processor with 256-bit vector registers (AVX2), four
-// values an instruction instead of two; picked at run time.
-__attribute__((target("avx2"))) void wideLevels(const LevelScale& s, const double* stdPower,
-                                                double* stdDb, const double* restPower,
-                                                double* restDb, std::size_t begin, std::size_t end)
-{
-    levelsWith<Quad>(s, stdPower, stdDb, restPower, restDb, begin, end);
-}
-#endif
+    template <class V>
+    [[gnu::always_inline]] static void run(const LevelScale& scale, const double* stdPower,
+                                           double* stdDb, const double* restPower, double* restDb,
+                                           std::size_t begin, std::size_t end)
+    {
+        // A copy: the stores into the level arrays then cannot change it, so
+        // its values stay in registers.
+        const LevelScale s = scale;
+        constexpr std::size_t lanes = kLanes<V>;
+        std::size_t i = begin;
+        for (; i + lanes <= end; i += lanes)
+            storeVector(stdDb + i, stdLevels(s, loadVector<V>(stdPower + i)));
+        for (; i < end; ++i)
+            stdDb[i] = stdLevels(s, splat<V>(stdPower[i]))[0];
+        for (i = begin; i + lanes <= end; i += lanes)
+            storeVector(restDb + i, restLevels(s, loadVector<V>(restPower + i)));
+        for (; i < end; ++i)
+            restDb[i] = restLevels(s, splat<V>(restPower[i]))[0];
+    }
+};
 
 void levels(const LevelScale& s, const double* stdPower, double* stdDb, const double* restPower,
             double* restDb, std::size_t begin, std::size_t end)
 {
-#if defined(__x86_64__)
-    if (useWideVectors()) {
-        wideLevels(s, stdPower, stdDb, restPower, restDb, begin, end);
-        return;
-    }
-#endif
-    levelsWith<Pair>(s, stdPower, stdDb, restPower, restDb, begin, end);
+    runWidest<Levels>(s, stdPower, stdDb, restPower, restDb, begin, end);
 }
 
 // The levels, then the powers normalised in place as the levels describe them.
@@ -166,8 +110,8 @@ void alignRow(const double* stdRow, double* restRow, int cols)
     Pair restSums = {0.0, 0.0}, stdSums = {0.0, 0.0};
     int j = 1;
     for (; j + 2 <= cols; j += 2) {
-        restSums += loadPair(restRow + j);
-        stdSums += loadPair(stdRow + j);
+        restSums += loadVector<Pair>(restRow + j);
+        stdSums += loadVector<Pair>(stdRow + j);
     }
     double restSum = restSums[0] + restSums[1], stdSum = stdSums[0] + stdSums[1];
     for (; j < cols; ++j) {
@@ -181,9 +125,11 @@ void alignRow(const double* stdRow, double* restRow, int cols)
 
 // powerExtremes a vector at a time; the largest and smallest of a set of
 // values do not depend on the order they are compared in.
+struct ExtremesOf
+{
 template <class V>
-[[gnu::always_inline]] inline PowerExtremes extremesWith(const double* stdPower,
-                                                         const double* restPower, int count)
+[[gnu::always_inline]] static PowerExtremes run(const double* stdPower, const double* restPower,
+                                                int count)
 {
     const V zero = {}, none = splat<V>(kNoValue);
     V stdMax = zero, restMax = zero, stdMin = none, restMin = none;
@@ -206,14 +152,7 @@ template <class V>
     }
     return x;
 }
-
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) PowerExtremes wideExtremes(const double* stdPower,
-                                                           const double* restPower, int count)
-{
-    return extremesWith<Quad>(stdPower, restPower, count);
-}
-#endif
+};
 
 bool present(const double* a, const double* b, const double* c, const double* d)
 {
@@ -222,13 +161,35 @@ bool present(const double* a, const double* b, const double* c, const double* d)
 
 } // namespace
 
+// The scale of the conversion from the extremes of the whole arrays; the
+// restored values themselves are read only in the rare case
+// smallestPositiveQ is for.
+LevelScale levelScaleOf(const PowerExtremes& x, const double* restPower, int count)
+{
+    LevelScale s;
+    s.M = x.stdMax > 0 ? x.stdMax : 1;
+    s.G = x.restMax > 0 ? x.restMax : 1;
+    s.L = lnOf(s.M);
+    // The level of the smallest positive value, as the levels below give it.
+    if (x.stdMinPositive < kNoValue)
+        s.stdFloorDb = std::min(kDbPerNeper * (lnOf(x.stdMinPositive) - s.L), 0.0);
+    s.restScale = s.L / s.G;
+    // With M <= 1 no restored value stays positive: nothing is exponentiated,
+    // the normaliser falls back to 1 and every restored level is 0 dB.
+    if (x.restMinPositive < kNoValue && s.L > 0) {
+        s.qmax = scaledRest(s.G, s);
+        double qmin = scaledRest(x.restMinPositive, s);
+        if (!(qmin > 0))
+            qmin = smallestPositiveQ(restPower, count, s);
+        if (qmin < kNoValue)
+            s.restFloorDb = kDbPerNeper * (qmin - s.qmax);
+    }
+    return s;
+}
+
 PowerExtremes powerExtremes(const double* stdPower, const double* restPower, int count)
 {
-#if defined(__x86_64__)
-    if (useWideVectors())
-        return wideExtremes(stdPower, restPower, count);
-#endif
-    return extremesWith<Pair>(stdPower, restPower, count);
+    return runWidest<ExtremesOf>(stdPower, restPower, count);
 }
 
 PowerExtremes merged(const PowerExtremes& a, const PowerExtremes& b)
@@ -242,7 +203,7 @@ void toDecibelPair(double* stdPower, double* stdDb, double* restPower, double* r
     if (!present(stdPower, stdDb, restPower, restDb) || count <= 0)
         return;
     const PowerExtremes whole = powerExtremes(stdPower, restPower, count);
-    convert(scaleOf(whole, restPower, count), stdPower, stdDb, restPower, restDb,
+    convert(levelScaleOf(whole, restPower, count), stdPower, stdDb, restPower, restDb,
             static_cast<std::size_t>(count));
 }
 
@@ -263,20 +224,17 @@ void toAlignedDecibels(const double* stdPower, double* stdDb, const double* rest
     if (!present(stdPower, stdDb, restPower, restDb) || rows <= 0 || cols <= 0 ||
         count > std::numeric_limits<int>::max())
         return;
-    toAlignedDecibels(stdPower, stdDb, restPower, restDb, rows, cols,
-                      powerExtremes(stdPower, restPower, static_cast<int>(count)));
+    const int values = static_cast<int>(count);
+    const LevelScale s =
+        levelScaleOf(powerExtremes(stdPower, restPower, values), restPower, values);
+    toAlignedDecibelRows(s, stdPower, stdDb, restPower, restDb, cols, 0, rows);
 }
 
 // Row by row, so each row is aligned while its levels are still in the cache.
-void toAlignedDecibels(const double* stdPower, double* stdDb, const double* restPower,
-                       double* restDb, int rows, int cols, const PowerExtremes& whole)
+void toAlignedDecibelRows(const LevelScale& s, const double* stdPower, double* stdDb,
+                          const double* restPower, double* restDb, int cols, int first, int end)
 {
-    const long long count = static_cast<long long>(rows) * cols;
-    if (!present(stdPower, stdDb, restPower, restDb) || rows <= 0 || cols <= 0 ||
-        count > std::numeric_limits<int>::max())
-        return;
-    const LevelScale s = scaleOf(whole, restPower, static_cast<int>(count));
-    for (int f = 0; f < rows; ++f) {
+    for (int f = first; f < end; ++f) {
         const std::size_t start = static_cast<std::size_t>(f) * cols;
         levels(s, stdPower, stdDb, restPower, restDb, start, start + cols);
         if (cols >= 2)

@@ -1,7 +1,7 @@
 #ifndef KOEVRA_ANALYSIS_LEVELS_H
 #define KOEVRA_ANALYSIS_LEVELS_H
 
-#include <limits>
+#include "power_extremes.h"
 
 // Level conversions of the voiceprint: power to dB (never above 0) with the
 // restored levels mapped onto the range of the standard ones, and the frame by
@@ -26,27 +26,32 @@ void alignRestoredLevels(const double* stdDb, double* restDb, int rows, int cols
 void toAlignedDecibels(const double* stdPower, double* stdDb, const double* restPower,
                        double* restDb, int rows, int cols);
 
-// What the conversion needs to know of the arrays as a whole before it can
-// convert any value: the largest value (0 when none is positive) and the
-// smallest positive one (infinity when none is) of the standard and of the
-// restored powers. Extremes of parts merge into those of the whole, so a
-// caller that makes the arrays piece by piece can note them as it goes and
-// spare the conversion a pass over all the values.
-struct PowerExtremes
+// The scale of toAlignedDecibels, fixed by the extremes of the whole arrays
+// (as powerExtremes over all of them gives them). The positive restored
+// values r are mapped to e^q, q = L r / G with L = ln M, and then divided by
+// the largest of them, e^qmax; so their level is
+// 20 log10 e^(q - qmax) = (q - qmax) 20 / ln 10, linear in r. Division and
+// multiplication by positive constants keep the order of the values, so the
+// extreme values of the scaled arrays follow from those of the raw ones.
+struct LevelScale
 {
-    double stdMax = 0;
-    double stdMinPositive = std::numeric_limits<double>::infinity();
-    double restMax = 0;
-    double restMinPositive = std::numeric_limits<double>::infinity();
+    double M = 0;           // standard maximum, 1 when nothing is positive
+    double stdFloorDb = 0;  // level given to standard values <= 0
+    double L = 0;           // ln M
+    double G = 0;           // restored maximum, 1 when nothing is positive
+    double restScale = 0;   // L / G
+    double qmax = 0;        // largest positive q (valid when some q > 0)
+    double restFloorDb = 0; // level given to restored values that end <= 0
 };
 
-// The extremes of count values of each array.
-PowerExtremes powerExtremes(const double* stdPower, const double* restPower, int count);
-PowerExtremes merged(const PowerExtremes& a, const PowerExtremes& b);
+// count is the number of values of each whole array; restPower is read only
+// in the rare case where the smallest positive restored power maps to q = 0.
+LevelScale levelScaleOf(const PowerExtremes& whole, const double* restPower, int count);
 
-// toAlignedDecibels for a caller that knows the extremes of the whole arrays
-// (as powerExtremes over all of them would give them).
-void toAlignedDecibels(const double* stdPower, double* stdDb, const double* restPower,
-                       double* restDb, int rows, int cols, const PowerExtremes& whole);
+// toAlignedDecibels's levels and alignment of rows first ... end - 1 of
+// arrays of cols columns whose scale is s. Rows are independent of one
+// another, so any number of threads may convert rows of their own.
+void toAlignedDecibelRows(const LevelScale& s, const double* stdPower, double* stdDb,
+                          const double* restPower, double* restDb, int cols, int first, int end);
 
 #endif

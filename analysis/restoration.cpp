@@ -1,32 +1,36 @@
 #include "restoration.h"
 
-#include "fft_plan.h"
+#include "fft/fft_plan.h"
+#include "fft/real_fft.h"
 #include "frame_spectrum.h"
 #include "hamming.h"
-#include "pair.h"
-#include "real_fft.h"
+#include "simd/vectors.h"
 #include "spectral.h"
-#include "wide_vectors.h"
 
 #include <algorithm>
 #include <cmath>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include <cstddef>
+#include <new>
+#include <vector>
 
 namespace {
 
-// The scratch of the one restoration that may run at a time: the flattened
-// signal and the frame's power for callers without a spectrum of their own.
-// The flattened signal is aligned for the vector unit, so the inverse
-// transform writes it in place rather than through a copy.
-struct Scratch
+// The frame's power for restoreWidebandPhase, whose callers hand over no
+// array for it: the calling thread's own, grown to the longest frame the
+// thread restored and kept for the thread's life, so restorations on several
+// threads never share it. Null when memory ran out.
+double* framePowerOfThisThread(int N)
 {
-    alignas(64) double flat[kMaxRestorationFrame];
-    double power[kMaxRestorationFrame / 2 + 1];
-};
-Scratch scratch;
+    thread_local std::vector<double> power;
+    const std::size_t needed = static_cast<std::size_t>(N) / 2 + 1;
+    try {
+        if (power.size() < needed)
+            power.resize(needed);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return power.data();
+}
 
 bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
@@ -50,12 +54,12 @@ Extremes extremes(const double* v, int count)
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         for (int j = 0; j < 2; ++j) {
-            const Pair x = loadPair(v + i + 2 * j);
-            lo[j] = minPair(lo[j], x);
-            hi[j] = maxPair(hi[j], x);
+            const Pair x = loadVector<Pair>(v + i + 2 * j);
+            lo[j] = minOf(lo[j], x);
+            hi[j] = maxOf(hi[j], x);
         }
     }
-    const Pair low = minPair(lo[0], lo[1]), high = maxPair(hi[0], hi[1]);
+    const Pair low = minOf(lo[0], lo[1]), high = maxOf(hi[0], hi[1]);
     Extremes e{std::min(low[0], low[1]), std::max(high[0], high[1])};
     for (; i < count; ++i) {
         e.lo = std::min(e.lo, v[i]);
@@ -87,49 +91,30 @@ bool spansAtLeast(const double* v, int count, double range)
 // no power mended one by one afterwards. Every width computes
 // re * (1 / sqrt(thr + P)), so every width gives the same bins.
 
-// Scales bins 1 ... while whole Pairs fit below h + 1, giving lanes without
+// Scales bins 1 ... while whole vectors fit below h + 1, giving lanes without
 // power a harmless divisor; returns the first bin left, and whether any bin
 // scaled had (almost) no power.
-int scaleBins(double* re, double* im, const double* power, int h, double thr, bool& anyTiny)
+struct ScaleBins
 {
-    using Mask = decltype(Pair{} <= Pair{});
-    const Pair tiny = {1e-16, 1e-16}, one = {1.0, 1.0};
-    Mask tinyLanes = {0, 0};
-    int k = 1;
-    for (; k + 2 <= h + 1; k += 2) {
-        const Pair p = loadPair(power + k);
-        const Mask isTiny = p <= tiny;
-        tinyLanes |= isTiny;
-        const Pair scale = 1.0 / sqrtPair(isTiny ? one : thr + p);
-        storePair(re + k, loadPair(re + k) * scale);
-        storePair(im + k, loadPair(im + k) * scale);
+    template <class V>
+    [[gnu::always_inline]] static int run(double* re, double* im, const double* power, int h,
+                                          double thr, bool& anyTiny)
+    {
+        const V tiny = splat<V>(1e-16), one = splat<V>(1.0), threshold = splat<V>(thr);
+        auto tinyLanes = tiny < tiny;
+        int k = 1;
+        for (; k + kLanes<V> <= h + 1; k += kLanes<V>) {
+            const V p = loadVector<V>(power + k);
+            const auto isTiny = p <= tiny;
+            tinyLanes |= isTiny;
+            const V scale = 1.0 / sqrtOf(isTiny ? one : threshold + p);
+            storeVector(re + k, loadVector<V>(re + k) * scale);
+            storeVector(im + k, loadVector<V>(im + k) * scale);
+        }
+        anyTiny = anyLane(tinyLanes);
+        return k;
     }
-    anyTiny = tinyLanes[0] != 0 || tinyLanes[1] != 0;
-    return k;
-}
-
-#if defined(__x86_64__)
-// scaleBins four bins an instruction, for processors with AVX2.
-__attribute__((target("avx2"))) int scaleBinsWide(double* re, double* im, const double* power,
-                                                  int h, double thr, bool& anyTiny)
-{
-    const __m256d tiny = _mm256_set1_pd(1e-16), one = _mm256_set1_pd(1.0);
-    const __m256d threshold = _mm256_set1_pd(thr);
-    __m256d tinyLanes = _mm256_setzero_pd();
-    int k = 1;
-    for (; k + 4 <= h + 1; k += 4) {
-        const __m256d p = _mm256_loadu_pd(power + k);
-        const __m256d isTiny = _mm256_cmp_pd(p, tiny, _CMP_LE_OQ);
-        tinyLanes = _mm256_or_pd(tinyLanes, isTiny);
-        const __m256d divisor = _mm256_blendv_pd(_mm256_add_pd(threshold, p), one, isTiny);
-        const __m256d scale = _mm256_div_pd(one, _mm256_sqrt_pd(divisor));
-        _mm256_storeu_pd(re + k, _mm256_mul_pd(_mm256_loadu_pd(re + k), scale));
-        _mm256_storeu_pd(im + k, _mm256_mul_pd(_mm256_loadu_pd(im + k), scale));
-    }
-    anyTiny = _mm256_movemask_pd(tinyLanes) != 0;
-    return k;
-}
-#endif
+};
 
 // Every bin keeps its phase; its magnitude becomes sqrt(P / (thr + P)), which
 // is re / sqrt(thr + P) along the real axis and im / sqrt(thr + P) along the
@@ -138,12 +123,7 @@ __attribute__((target("avx2"))) int scaleBinsWide(double* re, double* im, const 
 void flattenMagnitudes(double* re, double* im, const double* power, int h, double thr)
 {
     bool anyTiny = false;
-#if defined(__x86_64__)
-    int k = useWideVectors() ? scaleBinsWide(re, im, power, h, thr, anyTiny)
-                             : scaleBins(re, im, power, h, thr, anyTiny);
-#else
-    int k = scaleBins(re, im, power, h, thr, anyTiny);
-#endif
+    int k = runWidest<ScaleBins>(re, im, power, h, thr, anyTiny);
     for (; k <= h; ++k) {
         anyTiny = anyTiny || power[k] <= 1e-16;
         const double scale = 1 / std::sqrt(thr + power[k]);
@@ -205,28 +185,21 @@ struct DifferenceBand
 
 // into[l] = window[l] * band(r[l], ..., r[l + 3]) for l from 0, a vector at a
 // time, while the vector's values all lie below end; returns the first l left.
-template <class V, class Band>
-[[gnu::always_inline]] inline int windowedBandWith(const double* r, int end, const double* window,
-                                                   double* into, Band band)
+struct WindowedBand
 {
-    int l = 0;
-    for (; l + kLanes<V> <= end; l += kLanes<V>) {
-        const V value = band(loadVector<V>(r + l), loadVector<V>(r + l + 1),
-                             loadVector<V>(r + l + 2), loadVector<V>(r + l + 3));
-        storeVector(into + l, loadVector<V>(window + l) * value);
+    template <class V, class Band>
+    [[gnu::always_inline]] static int run(const double* r, int end, const double* window,
+                                          double* into, Band band)
+    {
+        int l = 0;
+        for (; l + kLanes<V> <= end; l += kLanes<V>) {
+            const V value = band(loadVector<V>(r + l), loadVector<V>(r + l + 1),
+                                 loadVector<V>(r + l + 2), loadVector<V>(r + l + 3));
+            storeVector(into + l, loadVector<V>(window + l) * value);
+        }
+        return l;
     }
-    return l;
-}
-
-#if defined(__x86_64__)
-// windowedBandWith four values an instruction, for processors with AVX2.
-template <class Band>
-__attribute__((target("avx2"))) int windowedBandWide(const double* r, int end,
-                                                     const double* window, double* into, Band band)
-{
-    return windowedBandWith<Quad>(r, end, window, into, band);
-}
-#endif
+};
 
 // into[l] receives window[l] times band's value at position l, where
 // positions past the end repeat the last sample.
@@ -235,12 +208,7 @@ void windowedLowBand(const double* r, int N, const double* window, double* into,
 {
     // Positions up to tail have all four samples inside the signal.
     const int tail = std::max(N - 3, 0);
-#if defined(__x86_64__)
-    int l = useWideVectors() ? windowedBandWide(r, tail, window, into, band)
-                             : windowedBandWith<Pair>(r, tail, window, into, band);
-#else
-    int l = windowedBandWith<Pair>(r, tail, window, into, band);
-#endif
+    int l = runWidest<WindowedBand>(r, tail, window, into, band);
     for (; l < tail; ++l)
         into[l] = window[l] * band(r[l], r[l + 1], r[l + 2], r[l + 3]);
     for (; l < N; ++l)
@@ -250,21 +218,26 @@ void windowedLowBand(const double* r, int N, const double* window, double* into,
 
 double bandWeight(int m) { return m == 0 ? 0.5 : 1.0; }
 
-// Adds the power spectrum of one band signal, Hamming-windowed, of the
-// 1/N-scaled transform and with the given weight, to out[1 ... N/2]; false
-// when no transform is available. N is a power of two, so scaling by 1/N^2
-// rounds nothing.
-bool addBandPower(const double* band, int N, double weight, double* out)
+// The weight of a band's power over the powers of the 1/N-scaled transform
+// (scaling: fft/fft_plan.h).
+double bandScale(int m, int N) { return bandWeight(m) / (static_cast<double>(N) * N); }
+
+// Adds the power spectrum of band m of the flattened signal r, Hamming-
+// windowed, to out[1 ... N/2]; band (N entries) holds the band signal
+// meanwhile. False when no transform is available.
+bool addBandPower(const double* r, int N, int n, int m, double* band, double* out)
 {
+    subbandSignal(r, N, n, m, [&](int l, double v) { band[l] = v; });
     const FftPlan* const plan = FftPlan::forLength(N);
     const double* const w = hammingWeights(N);
-    return plan != nullptr && w != nullptr &&
-           plan->addRealPower(band, w, weight / (static_cast<double>(N) * N), out);
+    return plan != nullptr && w != nullptr && plan->addRealPower(band, w, bandScale(m, N), out);
 }
 
 // Adds the power spectra of bands 0 and 1 of the 4-point transform of r to
 // out[1 ... N/2]. Each band signal is made straight in the transform's input,
-// windowed, without a work array in between.
+// windowed, without a work array in between; that input is this thread's
+// transform workspace, so each band is transformed before the next is made
+// there.
 bool addLowBandPowers(const double* r, int N, double* out)
 {
     const FftPlan* const plan = FftPlan::forLength(N);
@@ -272,31 +245,11 @@ bool addLowBandPowers(const double* r, int N, double* out)
     double* const in = plan != nullptr ? plan->realInput() : nullptr;
     if (in == nullptr || w == nullptr)
         return false;
-    const double scale = 1.0 / (static_cast<double>(N) * N);
     windowedLowBand(r, N, w, in, SumBand{});
-    if (!plan->addInputPower(bandWeight(0) * scale, out))
+    if (!plan->addInputPower(bandScale(0, N), out))
         return false;
     windowedLowBand(r, N, w, in, DifferenceBand{});
-    return plan->addInputPower(bandWeight(1) * scale, out);
-}
-
-// Adds the power spectra of bands first and second (second < 0: none) of the
-// flattened signal r to out[1 ... N/2]; first and second are the work arrays
-// (N entries each) that hold the band signals meanwhile. Each band signal is
-// real, so a real transform of each costs less than one complex transform of
-// both.
-void addBandPowers(const double* r, int N, int n, int first, int second, double* firstBand,
-                   double* secondBand, double* out)
-{
-    if (n == 4 && first == 0 && second == 1) {
-        addLowBandPowers(r, N, out);
-        return;
-    }
-    subbandSignal(r, N, n, first, [&](int l, double v) { firstBand[l] = v; });
-    if (second >= 0)
-        subbandSignal(r, N, n, second, [&](int l, double v) { secondBand[l] = v; });
-    if (addBandPower(firstBand, N, bandWeight(first), out) && second >= 0)
-        addBandPower(secondBand, N, bandWeight(second), out);
+    return plan->addInputPower(bandScale(1, N), out);
 }
 
 } // namespace
@@ -317,22 +270,32 @@ void restoreFromSpectrum(const double* src, double* re, double* im, const double
     // Bin 0 and the upper half do not take part.
     const double maxP = std::max(extremes(power + 1, h - 1).hi, 0.0);
     flattenMagnitudes(re, im, power, h, x * maxP);
-    double* const r = scratch.flat;
+    // The flattened signal takes the place of its spectrum in re; im then
+    // holds each band signal in turn. A band signal is real, so a real
+    // transform of each costs less than one complex transform of two.
+    double* const r = re;
     if (!realInverse(re, im, N, r))
         return;
-    const int first = std::max(bandLow, 0), last = std::min(bandHigh, n - 1);
-    for (int m = first; m <= last; m += 2)
-        addBandPowers(r, N, n, m, m + 1 <= last ? m + 1 : -1, re, im, out);
+    const int last = std::min(bandHigh, n - 1);
+    for (int m = std::max(bandLow, 0); m <= last;) {
+        // Bands 0 and 1 of the 4-point transform, the engine's own pair, in
+        // their closed form.
+        const bool lowPair = n == 4 && m == 0 && last >= 1;
+        if (!(lowPair ? addLowBandPowers(r, N, out) : addBandPower(r, N, n, m, im, out)))
+            return;
+        m += lowPair ? 2 : 1;
+    }
 }
 
 void restoreWidebandPhase(const double* src, double* re, double* im, int N, int n, int bandHigh,
                           int bandLow, double* out, double x)
 {
-    if (!supportedGeometry(N, n) || !windowedSpectrum(src, N, re, im, scratch.power)) {
+    double* const power = supportedGeometry(N, n) ? framePowerOfThisThread(N) : nullptr;
+    if (power == nullptr || !windowedSpectrum(src, N, re, im, power)) {
         std::fill(out, out + std::max(N, 0), 0.0);
         return;
     }
-    restoreFromSpectrum(src, re, im, scratch.power, N, n, bandHigh, bandLow, out, x);
+    restoreFromSpectrum(src, re, im, power, N, n, bandHigh, bandLow, out, x);
     // Restored powers are never negative: bins of -1 mark a frame too quiet
     // to analyse, whose upper half stays 0.
     const int h = N / 2;

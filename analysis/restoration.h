@@ -6,9 +6,10 @@
 // the flattened signal is split into short (wideband) sub-band signals whose
 // power spectra are summed.
 //
-// The restoration works in one static scratch area, so only one restoration
-// may run at a time. Frames of up to 32768 points and sub-band transforms of up
-// to 64 points fit it.
+// A restoration works only in the arrays its caller hands over and in
+// scratch of the calling thread, so restorations on several threads run side
+// by side. It takes frames of up to 32768 points and sub-band transforms of
+// up to 64 points.
 
 constexpr int kMaxRestorationFrame = 32768;
 constexpr int kMaxSubbandLength = 64;
@@ -28,7 +29,8 @@ void restoreWidebandPhase(const double* src, double* re, double* im, int N, int 
 // The same restoration for a caller that already holds the frame's
 // Hamming-windowed spectrum: X[k] in re[k], im[k] and its power in power[k] for
 // k = 0 ... N/2 (see windowedSpectrum). Only out[0 ... N/2] is written (a
-// voiceprint keeps no more of it); re and im are overwritten.
+// voiceprint keeps no more of it); re and im (N entries each) are overwritten,
+// and are the only scratch it uses besides its thread's transform workspace.
 void restoreFromSpectrum(const double* src, double* re, double* im, const double* power, int N,
                          int n, int bandHigh, int bandLow, double* out, double x);
 

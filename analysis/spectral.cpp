@@ -1,7 +1,7 @@
 #include "spectral.h"
 
 #include "angles.h"
-#include "fft_plan.h"
+#include "fft/fft_plan.h"
 #include "hamming.h"
 
 #include <cmath>
@@ -12,7 +12,7 @@ int fftComplex(double* re, double* im, int n, int inverse)
     if (plan == nullptr || !plan->transform(re, im, inverse != 0))
         return 1;
     if (inverse == 0) {
-        // n is a power of two, so multiplying by 1/n divides exactly.
+        // The analysis's forward scaling (fft/fft_plan.h).
         const double scale = 1.0 / n;
         for (int i = 0; i < n; ++i) {
             re[i] *= scale;

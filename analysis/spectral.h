@@ -6,28 +6,17 @@
 // real parts and imaginary parts; n is a power of two, at least 4, for every
 // transform.
 //
-// A voiceprint run (the first frame as much as every other) does not take
-// these steps one by one. Each frame goes
-//   windowedSpectrum (frame_spectrum.h): the Hamming weights made once per
-//     length (hamming.h) and one real-input transform (real_fft.h), then
-//   restoreFromSpectrum (restoration.h): realInverse (real_fft.h), and one
-//     real-input transform per sub-band signal, of which only the power is
-//     kept (FftPlan::addInputPower),
-// and every one of those transforms executes the length's FftPlan
-// (fft_plan.h), planned once by FFTW; a real-input forward transform is a
-// complex one of half the length, split into the real spectrum
-// (split_spectrum.h). fftComplex below is the same transform
-// on the same plans for callers that hold a whole complex signal, as the
-// restoration's general sub-bands do. The rest are the plain forms, which a
-// run uses none of: the tables of the radix-2 formulation (fft_tables.h),
-// calcPowerPhase and applyHammingWindow state what the fused steps of the run
-// must equal, and the tests hold the run to them.
+// A voiceprint run does not take these steps one by one (its route is in
+// voiceprint.h); they state what its fused steps must equal, and the tests
+// hold the run to them. fftComplex runs on the same plans as the run, for
+// callers that hold a whole complex signal, as the restoration's general
+// sub-bands do. Scaling: fft/fft_plan.h.
 
-#include "fft_tables.h"
+#include "fft/fft_tables.h"
 
 // In-place transform of (re, im). Forward (inverse == 0) computes
 // X[k] = (1/n) * sum x[m] e^(-2 pi i k m / n); inverse computes
-// x[m] = sum X[k] e^(+2 pi i k m / n) without scaling. Returns 0, or 1 when the
+// x[m] = sum X[k] e^(+2 pi i k m / n), unscaled. Returns 0, or 1 when the
 // tables for n could not be made (memory exhausted, or n not a power of two
 // of at least 4); the arrays are then untouched.
 int fftComplex(double* re, double* im, int n, int inverse);

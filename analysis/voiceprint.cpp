@@ -2,11 +2,18 @@
 
 #include "frame_spectrum.h"
 #include "levels.h"
+#include "on_threads.h"
 #include "restoration.h"
 #include "work_memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
 
 namespace {
 
@@ -16,22 +23,69 @@ bool frameReady(const CWorkMemory& w, int i)
            w.m_stdPower && w.m_restPower && i >= 0 && i < w.m_frameCount;
 }
 
-// Frame i's standard power spectrum into m_power[0 ... N/2] and its
-// restoration into m_restored, with bin 0 of the restoration cleared. The
+// The work arrays of one frame's analysis, N doubles each: the frame's
+// spectrum (re, im), its power and its restoration. The restoration turns re
+// into the flattened signal and im into its band signals.
+struct FrameArrays
+{
+    double* re;
+    double* im;
+    double* power;
+    double* restored;
+};
+
+FrameArrays arraysOf(CWorkMemory& w)
+{
+    return {w.m_re.get(), w.m_im.get(), w.m_power.get(), w.m_restored.get()};
+}
+
+// The work arrays of every thread of a run, made once for the run in one
+// block. Aligned as the transforms' own arrays are, so the inverse transform
+// writes the flattened signal straight into re.
+class ThreadArrays
+{
+public:
+    bool allocate(int threads, int N)
+    {
+        m_N = static_cast<std::size_t>(N);
+        m_block.reset(static_cast<double*>(::operator new[](
+            sizeof(double) * m_N * 4 * static_cast<std::size_t>(threads), kAlignment,
+            std::nothrow)));
+        return m_block != nullptr;
+    }
+
+    FrameArrays of(int t) const
+    {
+        double* const base = m_block.get() + m_N * 4 * static_cast<std::size_t>(t);
+        return {base, base + m_N, base + 2 * m_N, base + 3 * m_N};
+    }
+
+private:
+    static constexpr std::align_val_t kAlignment{64};
+    struct AlignedDelete
+    {
+        void operator()(double* p) const { ::operator delete[](p, kAlignment); }
+    };
+    std::unique_ptr<double[], AlignedDelete> m_block;
+    std::size_t m_N = 0;
+};
+
+// Frame i's standard power spectrum into a.power[0 ... N/2] and its
+// restoration into a.restored, with bin 0 of the restoration cleared. The
 // restoration starts from the same windowed spectrum as the standard analysis.
-void analyseFrame(CWorkMemory& w, int i, double sensitivity)
+void analyseFrame(const CWorkMemory& w, int i, double sensitivity, const FrameArrays& a)
 {
     const int N = w.m_frameLen;
     const double* const frame = w.m_span.get() + static_cast<std::size_t>(i) * w.m_shift;
-    if (windowedSpectrum(frame, N, w.m_re.get(), w.m_im.get(), w.m_power.get())) {
-        restoreFromSpectrum(frame, w.m_re.get(), w.m_im.get(), w.m_power.get(), N, w.m_subbandLen,
-                            w.m_bandHigh, w.m_bandLow, w.m_restored.get(), sensitivity);
+    if (windowedSpectrum(frame, N, a.re, a.im, a.power)) {
+        restoreFromSpectrum(frame, a.re, a.im, a.power, N, w.m_subbandLen, w.m_bandHigh,
+                            w.m_bandLow, a.restored, sensitivity);
     } else {
         // Without transform tables (memory exhausted) the frame shows nothing.
-        std::fill(w.m_power.get(), w.m_power.get() + N / 2 + 1, 0.0);
-        std::fill(w.m_restored.get(), w.m_restored.get() + N, 0.0);
+        std::fill(a.power, a.power + N / 2 + 1, 0.0);
+        std::fill(a.restored, a.restored + N, 0.0);
     }
-    w.m_restored[0] = 0;
+    a.restored[0] = 0;
 }
 
 double* row(const std::unique_ptr<double[]>& matrix, int i, int half)
@@ -39,14 +93,78 @@ double* row(const std::unique_ptr<double[]>& matrix, int i, int half)
     return matrix.get() + static_cast<std::size_t>(i) * half;
 }
 
+// Frame i of a run in the given work arrays, stored into row i of both power
+// matrices. Threads computing different frames write different rows and
+// different entries of m_rowExtremes.
+void computeFrame(CWorkMemory& w, int i, double sensitivity, const FrameArrays& a)
+{
+    const int half = w.m_frameLen / 2;
+    analyseFrame(w, i, sensitivity, a);
+    a.power[0] = 0;
+    double* const stdRow = row(w.m_stdPower, i, half);
+    double* const restRow = row(w.m_restPower, i, half);
+    std::copy(a.power, a.power + half, stdRow);
+    std::copy(a.restored, a.restored + half, restRow);
+    // Noted while the rows are still in the cache.
+    if (static_cast<std::size_t>(i) < w.m_rowExtremes.size())
+        w.m_rowExtremes[i] = {powerExtremes(stdRow, restRow, half), true};
+}
+
+// Hands the frames of a run out one at a time, in order, to whichever thread
+// asks; the caller hears of each before it is computed, and may stop the
+// handing out.
+class FrameQueue
+{
+public:
+    FrameQueue(int count, const VoiceprintRunCalls& calls) : m_count(count), m_calls(calls) {}
+
+    // The next frame to compute, or -1 when there is none left or the run is
+    // cancelled.
+    int take()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopped || m_next >= m_count)
+            return -1;
+        if (m_calls.cancelled && m_calls.cancelled()) {
+            m_stopped = true;
+            return -1;
+        }
+        if (m_calls.starting)
+            m_calls.starting(m_next);
+        return m_next++;
+    }
+
+    int taken()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_next;
+    }
+
+private:
+    std::mutex m_mutex;
+    const int m_count;
+    const VoiceprintRunCalls& m_calls;
+    int m_next = 0;
+    bool m_stopped = false;
+};
+
+// Rows a thread converts at a time: enough that taking them costs nothing
+// beside converting them, few enough that the threads end close together.
+constexpr int kRowsPerTake = 16;
+
 } // namespace
+
+int voiceprintThreads()
+{
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 void analyzeFirstFrame(CWorkMemory& w, double sensitivity)
 {
     if (!frameReady(w, 0) || !w.m_firstStdDb || !w.m_firstRestDb)
         return;
     const int half = w.m_frameLen / 2;
-    analyseFrame(w, 0, sensitivity);
+    analyseFrame(w, 0, sensitivity, arraysOf(w));
     double* const stdRow = row(w.m_stdPower, 0, half);
     double* const restRow = row(w.m_restPower, 0, half);
     std::copy(w.m_power.get(), w.m_power.get() + half, stdRow);
@@ -59,34 +177,59 @@ void analyzeFirstFrame(CWorkMemory& w, double sensitivity)
 
 void computeVoiceprintFrame(CWorkMemory& w, int i, double sensitivity)
 {
-    if (!frameReady(w, i))
-        return;
-    const int half = w.m_frameLen / 2;
-    analyseFrame(w, i, sensitivity);
-    w.m_power[0] = 0;
-    double* const stdRow = row(w.m_stdPower, i, half);
-    double* const restRow = row(w.m_restPower, i, half);
-    std::copy(w.m_power.get(), w.m_power.get() + half, stdRow);
-    std::copy(w.m_restored.get(), w.m_restored.get() + half, restRow);
-    // Noted while the rows are still in the cache.
-    if (static_cast<std::size_t>(i) < w.m_rowExtremes.size())
-        w.m_rowExtremes[i] = {powerExtremes(stdRow, restRow, half), true};
+    if (frameReady(w, i))
+        computeFrame(w, i, sensitivity, arraysOf(w));
 }
 
-void finishVoiceprint(CWorkMemory& w)
+int computeVoiceprintFrames(CWorkMemory& w, double sensitivity, int threads,
+                            const VoiceprintRunCalls& calls)
+{
+    if (!frameReady(w, 0))
+        return 0;
+    threads = std::clamp(threads, 1, w.m_frameCount);
+    ThreadArrays arrays;
+    while (!arrays.allocate(threads, w.m_frameLen)) {
+        if (threads == 1)
+            return 0; // memory exhausted: no frame can be computed
+        threads = 1;
+    }
+    FrameQueue queue(w.m_frameCount, calls);
+    // The threads are the run's own: each also makes its transform workspace
+    // (fft/fft_plan.h) at its first frame, so that is made once a run per
+    // thread, never per frame, and goes with the thread.
+    onThreads(threads, [&](int t) {
+        const FrameArrays a = arrays.of(t);
+        for (int i = queue.take(); i >= 0; i = queue.take())
+            computeFrame(w, i, sensitivity, a);
+    });
+    return queue.taken();
+}
+
+void finishVoiceprint(CWorkMemory& w, int threads)
 {
     const int rows = w.m_frameCount, cols = w.m_frameLen / 2;
-    const bool allKnown = rows > 0 && w.m_rowExtremes.size() == static_cast<std::size_t>(rows) &&
+    const long long count = static_cast<long long>(rows) * cols;
+    if (!w.m_stdPower || !w.m_stdDb || !w.m_restPower || !w.m_restDb || rows <= 0 || cols <= 0 ||
+        count > std::numeric_limits<int>::max())
+        return;
+    const bool allKnown = w.m_rowExtremes.size() == static_cast<std::size_t>(rows) &&
                           std::all_of(w.m_rowExtremes.begin(), w.m_rowExtremes.end(),
                                       [](const CWorkMemory::RowExtremes& r) { return r.known; });
-    if (!allKnown) {
-        toAlignedDecibels(w.m_stdPower.get(), w.m_stdDb.get(), w.m_restPower.get(), w.m_restDb.get(),
-                          rows, cols);
-        return;
-    }
+    const int values = static_cast<int>(count);
     PowerExtremes whole;
-    for (const CWorkMemory::RowExtremes& r : w.m_rowExtremes)
-        whole = merged(whole, r.extremes);
-    toAlignedDecibels(w.m_stdPower.get(), w.m_stdDb.get(), w.m_restPower.get(), w.m_restDb.get(), rows,
-                      cols, whole);
+    if (allKnown) {
+        for (const CWorkMemory::RowExtremes& r : w.m_rowExtremes)
+            whole = merged(whole, r.extremes);
+    } else {
+        whole = powerExtremes(w.m_stdPower.get(), w.m_restPower.get(), values);
+    }
+    const LevelScale scale = levelScaleOf(whole, w.m_restPower.get(), values);
+    std::atomic<int> next{0};
+    const int takes = (rows + kRowsPerTake - 1) / kRowsPerTake;
+    onThreads(std::min(threads, takes), [&](int) {
+        for (int first = next.fetch_add(kRowsPerTake); first < rows;
+             first = next.fetch_add(kRowsPerTake))
+            toAlignedDecibelRows(scale, w.m_stdPower.get(), w.m_stdDb.get(), w.m_restPower.get(),
+                                 w.m_restDb.get(), cols, first, std::min(first + kRowsPerTake, rows));
+    });
 }

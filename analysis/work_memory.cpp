@@ -30,6 +30,7 @@ bool allocate(std::unique_ptr<double[]>& buffer, long long count)
     if (buffer == nullptr)
         return false;
     adviseHugePages(buffer.get(), size * sizeof(double));
+    populatePages(buffer.get(), size * sizeof(double));
     return true;
 }
 

@@ -154,7 +154,7 @@ void MyFrame::FinishVoiceprintCalc()
     if (m_workPara->m_frameCount == 0)
         return;
     wxWakeUpIdle();
-    finishVoiceprint(*m_workPara);
+    finishVoiceprint(*m_workPara, m_calcThreads);
     m_feeds->ShowVoiceprint(*m_wavePara, *m_workPara, myCanvasPanel::kShowRestored);
     Refresh();
     Update();

@@ -16,6 +16,7 @@
 #include "lbox_logger.h"
 #include "mm_board_file.h"
 #include "panel_feeds.h"
+#include "voiceprint.h"
 #include "wav_para.h"
 #include "window_icon.h"
 #include "work_memory.h"
@@ -57,7 +58,7 @@ MyFrame::MyFrame(const wxString& title)
       m_btnPlay(nullptr), m_btnStop(nullptr), m_btnRead(nullptr), m_choice(nullptr),
       m_canvasPanelUp(nullptr), m_canvasPanel(nullptr), m_lboxLog(nullptr), m_dlgProgress(nullptr),
       m_calcCancel(false), m_spanOffset(0), m_playRemainMs(0), m_playPos(0),
-      m_playStep(0)
+      m_playStep(0), m_calcThreads(voiceprintThreads())
 {
     SetIcons(KoevraIcons());
 
@@ -166,6 +167,30 @@ MyFrame::~MyFrame()
         JoinWorker();
     }
     m_logTarget.reset();
+}
+
+// The window goes at the next idle time, and the events of a calculation
+// still under way are handled until then: its last progress would put the
+// dialog into its finished state, whose modal wait the window's deletion
+// would then happen inside. So the calculation is stopped and waited for, and
+// its dialog closed, now; a dialog already in that wait is ended and goes
+// with the window.
+bool MyFrame::Destroy()
+{
+    if (m_worker) {
+        RequestCalcCancel();
+        JoinWorker();
+    }
+    if (m_dlgProgress != nullptr) {
+        if (m_calcRun.updating) {
+            if (m_dlgProgress->IsModal())
+                m_dlgProgress->EndModal(wxID_CANCEL);
+        } else {
+            m_dlgProgress->Destroy();
+            m_dlgProgress = nullptr;
+        }
+    }
+    return wxFrame::Destroy();
 }
 
 void MyFrame::InitAfterShow()

@@ -35,6 +35,9 @@ class MyFrame : public wxFrame, public IProcChangeRangeListener
 public:
     explicit MyFrame(const wxString& title);
     ~MyFrame() override;
+    // Stops a calculation still under way and closes its dialog before the
+    // window goes (see my_frame.cpp).
+    bool Destroy() override;
 
     void InitAfterShow();
     // Shows the analysis span as a waveform above and the restored spectrum of
@@ -156,6 +159,9 @@ public:
     // The running calculation's thread, from its start until its end has been
     // waited for.
     std::unique_ptr<MyWorkerThread> m_worker;
+    // The threads a calculation computes its frames and levels on: one per
+    // core. Tests set other counts.
+    int m_calcThreads;
 
 private:
     // Sets the analysis span up and keeps the panels from ever drawing arrays

@@ -13,7 +13,7 @@ constexpr unsigned long kEndPauseMs = 200;
 
 MyWorkerThread::MyWorkerThread(MyFrame* frame)
     : wxThread(wxTHREAD_JOINABLE), m_frame(frame), m_wavePara(frame->m_wavePara.get()),
-      m_workPara(frame->m_workPara.get())
+      m_workPara(frame->m_workPara.get()), m_threads(frame->m_calcThreads)
 {
     wxASSERT(m_frame && m_wavePara && m_workPara);
 }
@@ -30,14 +30,13 @@ wxThread::ExitCode MyWorkerThread::Entry()
     CWorkMemory& work = *m_workPara;
     const int frames = work.m_frameCount;
     if (!m_frame->IsCalcCancelled()) {
-        int acc = 0;
-        for (int i = 0; i < frames && !TestDestroy(); ++i) {
-            PostProgress(acc / (frames - 1)); // a set-up span has at least 10 frames
-            computeVoiceprintFrame(work, i, m_wavePara->m_sensitivity);
-            acc += 100;
-            if (m_frame->IsCalcCancelled())
-                break;
-        }
+        // The frames go to every core; each is reported, in order, as it is
+        // taken, so the dialog's bar shows the share of frames under way. A
+        // set-up span has at least 10 frames.
+        VoiceprintRunCalls calls;
+        calls.starting = [this, frames](int i) { PostProgress(100 * i / (frames - 1)); };
+        calls.cancelled = [this] { return m_frame->IsCalcCancelled(); };
+        computeVoiceprintFrames(work, m_wavePara->m_sensitivity, m_threads, calls);
     }
     Sleep(kEndPauseMs);
     PostProgress(-1);

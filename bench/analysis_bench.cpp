@@ -1,4 +1,3 @@
-#include "angles.h"
 #include "signals.h"
 #include "spectral.h"
 #include "voiceprint.h"
@@ -81,36 +80,38 @@ void BM_VoiceprintFrame(benchmark::State& state)
 }
 BENCHMARK(BM_VoiceprintFrame);
 
+// The level conversion of the longest sound's matrices, on state.range(0)
+// threads.
 void BM_FinishVoiceprint(benchmark::State& state)
 {
     CWorkMemory& w = longestSound();
-    for (int i = 0; i < w.m_frameCount; ++i)
-        computeVoiceprintFrame(w, i, kSensitivity);
-    const std::size_t count = static_cast<std::size_t>(w.m_frameCount) * (w.m_frameLen / 2);
-    const std::vector<double> stdPower(w.m_stdPower.get(), w.m_stdPower.get() + count);
-    const std::vector<double> restPower(w.m_restPower.get(), w.m_restPower.get() + count);
+    computeVoiceprintFrames(w, kSensitivity, 1, {});
     for (auto _ : state) {
-        state.PauseTiming();
-        std::copy(stdPower.begin(), stdPower.end(), w.m_stdPower.get());
-        std::copy(restPower.begin(), restPower.end(), w.m_restPower.get());
-        state.ResumeTiming();
-        finishVoiceprint(w);
+        finishVoiceprint(w, static_cast<int>(state.range(0)));
         benchmark::DoNotOptimize(w.m_restDb.get());
     }
 }
-BENCHMARK(BM_FinishVoiceprint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinishVoiceprint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The whole run of the longest sound, frames and levels, on state.range(0)
+// threads: what the worker and the end of the run compute.
 void BM_WholeRun(benchmark::State& state)
 {
     CWorkMemory& w = longestSound();
+    const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        for (int i = 0; i < w.m_frameCount; ++i)
-            computeVoiceprintFrame(w, i, kSensitivity);
-        finishVoiceprint(w);
+        computeVoiceprintFrames(w, kSensitivity, threads, {});
+        finishVoiceprint(w, threads);
         benchmark::DoNotOptimize(w.m_restDb.get());
     }
     state.counters["frames"] = w.m_frameCount;
 }
-BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeRun)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

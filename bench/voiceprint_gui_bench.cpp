@@ -4,6 +4,7 @@
 // through it), with the real main window and its progress dialog. Needs a
 // display (tests/support/run_test --display); sound goes to SDL's disk
 // driver, so no sound card is needed.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -83,26 +84,57 @@ struct BenchWindow
     BenchWindow& operator=(const BenchWindow&) = delete;
 };
 
-void BM_VoiceprintCommandToScreen(benchmark::State& state)
+// From the voiceprint command to the voiceprint on screen, click after click
+// on a window opened for the purpose. The time of a click ends when the
+// voiceprint panel is first painted with the voiceprint: the run's end then
+// starts the sound, which is not part of the picture.
+void voiceprintCommandToScreen(benchmark::State& state)
 {
     const BenchWindow window;
     MyFrame* const frame = window.frame;
     const std::string& path = window.path;
+    myCanvasPanel* const panel = frame->m_canvasPanel;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point shown{};
+    const auto notePicture = [&](wxPaintEvent& event) {
+        if (shown == Clock::time_point{} && panel->m_contentKind == myCanvasPanel::kContentVoiceprint)
+            shown = Clock::now();
+        event.Skip();
+    };
+    panel->Bind(wxEVT_PAINT, notePicture);
     frame->LoadWave(path);
+    // What start-up leaves to the moments before a user's first click is
+    // done before the clock starts.
+    PumpUntil([] { return !wxTheApp->Pending(); });
+    wxTheApp->ProcessIdle();
     for (auto _ : state) {
+        shown = {};
+        const Clock::time_point clicked = Clock::now();
         wxCommandEvent voiceprint;
         frame->OnVoiceprint(voiceprint);
-        PumpUntil([frame] {
-            return frame->m_dlgProgress == nullptr && frame->m_canvasPanel->m_contentKind == myCanvasPanel::kContentVoiceprint;
-        });
-        state.PauseTiming();
+        PumpUntil([frame, &shown] { return frame->m_dlgProgress == nullptr && shown != Clock::time_point{}; });
+        state.SetIterationTime(std::chrono::duration<double>(shown - clicked).count());
         wxCommandEvent stop;
         frame->OnStop(stop);
         frame->LoadWave(path); // back to the first-frame view
-        state.ResumeTiming();
     }
+    panel->Unbind(wxEVT_PAINT, notePicture);
 }
-BENCHMARK(BM_VoiceprintCommandToScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_VoiceprintCommandToScreen(benchmark::State& state)
+{
+    voiceprintCommandToScreen(state);
+}
+BENCHMARK(BM_VoiceprintCommandToScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The first click after start-up on its own: run alone in a fresh process
+// (--benchmark_filter=BM_FirstVoiceprintCommandToScreen), so that nothing
+// before it has made a progress dialog, a plan or a workspace.
+void BM_FirstVoiceprintCommandToScreen(benchmark::State& state)
+{
+    voiceprintCommandToScreen(state);
+}
+BENCHMARK(BM_FirstVoiceprintCommandToScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Reading the file, setting up the span, analysing the first frame and
 // drawing both panels: what the read command does after its file dialog.

@@ -1,7 +1,7 @@
 #ifndef KOEVRA_TESTS_ANALYSIS_NARROW_VECTORS_H
 #define KOEVRA_TESTS_ANALYSIS_NARROW_VECTORS_H
 
-#include "wide_vectors.h"
+#include "simd/vectors.h"
 
 // Holds the analysis to two-double vectors while it lives, as on a processor
 // without a 256-bit vector unit.

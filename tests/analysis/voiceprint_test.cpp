@@ -1,6 +1,7 @@
 #include "voiceprint.h"
 
 #include "load_into.h"
+#include "narrow_vectors.h"
 #include "reference.h"
 #include "signals.h"
 #include "wav_para.h"
@@ -9,7 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -223,10 +232,160 @@ TEST_F(VoiceprintTest, FrameOutsideTheRunDoesNothing)
                             [](double v) { return v == 7.0; }));
 }
 
+// A run with its frames and levels on several threads, and the frames in the
+// order the run reported them.
+struct ThreadedRun
+{
+    RunMatrices matrices;
+    std::vector<int> started;
+};
+
+ThreadedRun threadedRun(CWorkMemory& w, double x, int threads)
+{
+    const std::size_t count = static_cast<std::size_t>(w.m_frameCount) * (w.m_frameLen / 2);
+    ThreadedRun run;
+    VoiceprintRunCalls calls;
+    calls.starting = [&run](int i) { run.started.push_back(i); };
+    EXPECT_EQ(computeVoiceprintFrames(w, x, threads, calls), w.m_frameCount);
+    run.matrices.stdPower = copyOf(w.m_stdPower, count);
+    run.matrices.restPower = copyOf(w.m_restPower, count);
+    finishVoiceprint(w, threads);
+    run.matrices.stdDb = copyOf(w.m_stdDb, count);
+    run.matrices.restDb = copyOf(w.m_restDb, count);
+    return run;
+}
+
+bool sameBits(const Matrix& a, const Matrix& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+void expectSameBits(const RunMatrices& actual, const RunMatrices& expected, const std::string& what)
+{
+    EXPECT_TRUE(sameBits(actual.stdPower, expected.stdPower)) << what << ": standard power";
+    EXPECT_TRUE(sameBits(actual.restPower, expected.restPower)) << what << ": restored power";
+    EXPECT_TRUE(sameBits(actual.stdDb, expected.stdDb)) << what << ": standard level";
+    EXPECT_TRUE(sameBits(actual.restDb, expected.restDb)) << what << ": restored level";
+}
+
+// The threads of this process.
+int threadsOfThisProcess()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Whether the process is back to count threads within a few seconds: a
+// joined thread leaves the process's list a moment after its join.
+bool threadsBackTo(int count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (threadsOfThisProcess() != count) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Sounds whose frame counts no thread count above 1 divides: 31 frames (a
+// prime) and 85 (5 x 17).
+class VoiceprintThreadsTest : public VoiceprintTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(VoiceprintThreadsTest, EveryThreadCountAndWidthGivesTheBitsOfOneFrameAtATime)
+{
+    load(koevra_test::SpeechLike(GetParam(), kRate, 8));
+    ASSERT_NE(work.m_frameCount % 2, 0);
+    ASSERT_NE(work.m_frameCount % 3, 0);
+    ASSERT_NE(work.m_frameCount % 8, 0);
+    const double x = 0.001;
+    const RunMatrices oneAtATime = engineRun(work, x);
+    std::vector<int> inOrder(static_cast<std::size_t>(work.m_frameCount));
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    for (const bool narrow : {false, true}) {
+        const std::unique_ptr<NarrowVectors> hold(narrow ? new NarrowVectors : nullptr);
+        for (const int threads : {1, 2, 3, 8, voiceprintThreads()}) {
+            const std::string what = std::string(narrow ? "narrow" : "wide") + " vectors, " +
+                                     std::to_string(threads) + " threads";
+            const ThreadedRun run = threadedRun(work, x, threads);
+            expectSameBits(run.matrices, oneAtATime, what);
+            EXPECT_EQ(run.started, inOrder) << what;
+        }
+    }
+    const int half = work.m_frameLen / 2;
+    const RunMatrices expected = referenceRun(work, x);
+    expectPowersClose(oneAtATime.stdPower, expected.stdPower, half, "standard power");
+    expectPowersClose(oneAtATime.restPower, expected.restPower, half, "restored power");
+    expectLevelsClose(oneAtATime.stdDb, expected.stdDb, half, "standard level");
+    expectLevelsClose(oneAtATime.restDb, expected.restDb, half, "restored level");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, VoiceprintThreadsTest, ::testing::Values(20000, 48000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Samples";
+                         });
+
+// A cancel while frame k is being taken, on more threads than the machine has
+// cores: every frame up to k is completed by the thread that took it, none
+// after it starts, and every thread has ended when the run returns.
+TEST_F(VoiceprintTest, ACancelStopsEveryThreadAfterTheFrameItComputes)
+{
+    load(koevra_test::SpeechLike(48000, kRate, 9));
+    const int frames = work.m_frameCount, half = work.m_frameLen / 2;
+    const RunMatrices whole = engineRun(work, 0.001);
+    constexpr double kUnwritten = -12345.0;
+    for (const int cancelAt : {0, 5, 40}) {
+        const std::size_t count = static_cast<std::size_t>(frames) * half;
+        std::fill(work.m_stdPower.get(), work.m_stdPower.get() + count, kUnwritten);
+        std::fill(work.m_restPower.get(), work.m_restPower.get() + count, kUnwritten);
+        std::vector<int> started;
+        bool cancelled = false;
+        VoiceprintRunCalls calls;
+        calls.starting = [&](int i) {
+            started.push_back(i);
+            cancelled = cancelled || i == cancelAt;
+        };
+        calls.cancelled = [&] { return cancelled; };
+        const int threadsBefore = threadsOfThisProcess();
+
+        EXPECT_EQ(computeVoiceprintFrames(work, 0.001, 8, calls), cancelAt + 1);
+
+        EXPECT_TRUE(threadsBackTo(threadsBefore)) << "a thread outlived the run";
+        std::vector<int> expected(static_cast<std::size_t>(cancelAt) + 1);
+        std::iota(expected.begin(), expected.end(), 0);
+        EXPECT_EQ(started, expected);
+        for (int i = 0; i < frames; ++i) {
+            const auto rowOf = [&](const std::unique_ptr<double[]>& m) {
+                return Matrix(m.get() + i * half, m.get() + (i + 1) * half);
+            };
+            const auto wholeRowOf = [&](const Matrix& m) {
+                return Matrix(m.begin() + i * half, m.begin() + (i + 1) * half);
+            };
+            if (i <= cancelAt) {
+                EXPECT_TRUE(sameBits(rowOf(work.m_stdPower), wholeRowOf(whole.stdPower)))
+                    << "cancel at " << cancelAt << ": frame " << i << " is incomplete";
+                EXPECT_TRUE(sameBits(rowOf(work.m_restPower), wholeRowOf(whole.restPower)))
+                    << "cancel at " << cancelAt << ": frame " << i << " is incomplete";
+            } else {
+                const Matrix untouched(static_cast<std::size_t>(half), kUnwritten);
+                ASSERT_EQ(rowOf(work.m_stdPower), untouched)
+                    << "cancel at " << cancelAt << ": frame " << i << " was started";
+                ASSERT_EQ(rowOf(work.m_restPower), untouched)
+                    << "cancel at " << cancelAt << ": frame " << i << " was started";
+            }
+        }
+    }
+}
+
 TEST(VoiceprintEmpty, EmptyWorkMemoryDoesNothing)
 {
     CWorkMemory empty;
     computeVoiceprintFrame(empty, 0, 0.001);
+    VoiceprintRunCalls calls;
+    calls.starting = [](int i) { ADD_FAILURE() << "frame " << i << " started"; };
+    EXPECT_EQ(computeVoiceprintFrames(empty, 0.001, 4, calls), 0);
     analyzeFirstFrame(empty, 0.001);
     finishVoiceprint(empty);
     EXPECT_EQ(empty.m_stdDb.get(), nullptr);

@@ -323,7 +323,8 @@ TEST_F(VoiceprintTest, ClosingTheWindowDuringARunEndsTheWorkerWithIt)
     ASSERT_TRUE(koevra_test::PumpUntil([&] { return !window; }));
     frame = nullptr; // nothing left for the fixture to destroy
 
-    EXPECT_EQ(UnnamedThreads(), before);
+    // A joined thread leaves the process's list a moment after its join.
+    EXPECT_TRUE(koevra_test::PumpUntil([&] { return UnnamedThreads() == before; }));
 }
 
 TEST_F(VoiceprintTest, WithoutASoundTheCommandDoesNothing)
@@ -354,9 +355,10 @@ TEST_F(VoiceprintTest, ARunOnTheEmptyWorkMemoryEndsAtOnceAndShowsNothing)
     EXPECT_EQ(ProgressDialogs(), 0);
 }
 
-// Cancel pressed while frame i is computed: the worker completes that frame
-// and never starts the next. The test holds the cancel lock from the press on,
-// so the worker cannot look past the frame it is in until the press counts.
+// Cancel pressed while frame i is computed: each thread of the run completes
+// the frame it is in and none starts another, so no frame after i starts.
+// The test holds the cancel lock from the press on, so no thread can look
+// past the frame it is in until the press counts.
 class CancelTest : public CommandTest, public ::testing::WithParamInterface<int>
 {
 };
@@ -373,6 +375,12 @@ TEST_P(CancelTest, TheWorkerCompletesItsFrameAndStartsNoOther)
     std::fill(work.m_restPower.get(), work.m_restPower.get() + frames * kBins, kUnwritten);
     const wxImage before = koevra_test::CanvasImage(*frame->m_canvasPanel);
     const std::size_t logged = LogTexts().size();
+    // Several threads, each of which must finish the frame it computes and
+    // take no other. (The analysis tests cancel runs of many more; here every
+    // thread beyond the cores would only take the processor from the
+    // window's events, which the test waits for.)
+    frame->m_calcThreads = 3;
+    const int threadsBefore = UnnamedThreads();
 
     ProgressRecorder progress;
     bool pressed = false;
@@ -433,6 +441,11 @@ TEST_P(CancelTest, TheWorkerCompletesItsFrameAndStartsNoOther)
     throttle.join();
     ASSERT_TRUE(counted) << "the press was never taken as a cancel";
     ASSERT_TRUE(koevra_test::PumpUntil([&] { return RunEnded(*frame, progress); }));
+
+    // A joined thread leaves the process's list a moment after its join; a
+    // thread of the desktop libraries may have ended meanwhile too.
+    EXPECT_TRUE(koevra_test::PumpUntil([&] { return UnnamedThreads() <= threadsBefore; }))
+        << "a thread of the run outlived it";
 
     // The frames posted are exactly the frames computed, and the run stopped early.
     const int last = static_cast<int>(progress.values.size()) - 2;

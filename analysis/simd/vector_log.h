@@ -1,14 +1,14 @@
-#ifndef KOEVRA_ANALYSIS_PAIR_LOG_H
-#define KOEVRA_ANALYSIS_PAIR_LOG_H
+#ifndef KOEVRA_ANALYSIS_SIMD_VECTOR_LOG_H
+#define KOEVRA_ANALYSIS_SIMD_VECTOR_LOG_H
 
-#include "pair.h"
+#include "simd/vectors.h"
 
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-// The natural logarithm of every value of a vector (Pair or Quad) at once,
+// The natural logarithm of every value of a vector (Pair or Wide) at once,
 // within about 1e-15 of the exact value (relative to the larger of 1 and
 // |ln x|). Values that are not positive normal numbers (0, negative,
 // subnormal, infinite, NaN) get std::log's result. Each value's result
@@ -17,9 +17,7 @@
 template <class V>
 [[gnu::always_inline]] inline V logOf(V x);
 
-inline Pair logPair(Pair x) { return logOf(x); }
-
-namespace pair_log_detail {
+namespace vector_log_detail {
 
 // A vector's bits, unsigned, so the shift below is the machine's
 // one-instruction logical shift.
@@ -94,13 +92,13 @@ template <class V>
     return e * kLn2High + (lnPoint + series + e * kLn2Low);
 }
 
-} // namespace pair_log_detail
+} // namespace vector_log_detail
 
 template <class V>
 [[gnu::always_inline]] inline V logOf(V x)
 {
     const auto normal = (x >= DBL_MIN) & (x <= DBL_MAX);
-    V result = pair_log_detail::logOfNormal(normal ? x : splat<V>(1.0));
+    V result = vector_log_detail::logOfNormal(normal ? x : splat<V>(1.0));
     for (int lane = 0; lane < kLanes<V>; ++lane) {
         if (normal[lane] == 0)
             result[lane] = std::log(x[lane]);

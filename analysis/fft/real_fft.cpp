@@ -1,6 +1,6 @@
-#include "real_fft.h"
+#include "fft/real_fft.h"
 
-#include "fft_plan.h"
+#include "fft/fft_plan.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ const FftPlan* planFor(int n) { return n >= 8 ? FftPlan::forLength(n) : nullptr;
 bool realForward(const double* x, const double* window, int n, double* re, double* im)
 {
     const FftPlan* const plan = planFor(n);
-    // n is a power of two, so multiplying by 1/n divides exactly.
+    // The analysis's forward scaling (fft/fft_plan.h).
     return plan != nullptr && plan->realForward(x, window, 1.0 / n, re, im);
 }
 

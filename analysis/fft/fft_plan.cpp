@@ -1,10 +1,11 @@
-#include "fft_plan.h"
+#include "fft/fft_plan.h"
 
 #include "angles.h"
-#include "split_spectrum.h"
+#include "fft/split_spectrum.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <mutex>
@@ -153,21 +154,28 @@ const FftPlan* FftPlan::forLength(int n)
 {
     if (!isTransformLength(n))
         return nullptr;
+    // Every transform asks for its plan, on every thread of a run: a plan
+    // once made is found without the lock, which only its making takes.
     // The mutex first: made before the plans, it is destroyed after them, and
     // their destructors still take it.
     std::recursive_mutex& mutex = plannerMutex();
     static std::array<std::unique_ptr<const FftPlan>, 31> plans;
+    static std::array<std::atomic<const FftPlan*>, 31> made{};
+    std::atomic<const FftPlan*>& found = made[log2Exact(n)];
+    if (const FftPlan* const plan = found.load(std::memory_order_acquire))
+        return plan;
     const std::lock_guard<std::recursive_mutex> lock(mutex);
     std::unique_ptr<const FftPlan>& plan = plans[log2Exact(n)];
     if (!plan) {
         try {
-            std::unique_ptr<const FftPlan> made(new FftPlan(n));
-            if (!made->planned())
+            std::unique_ptr<const FftPlan> fresh(new FftPlan(n));
+            if (!fresh->planned())
                 return nullptr;
-            plan = std::move(made);
+            plan = std::move(fresh);
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
+        found.store(plan.get(), std::memory_order_release);
     }
     return plan.get();
 }

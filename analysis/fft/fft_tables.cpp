@@ -1,4 +1,4 @@
-#include "fft_tables.h"
+#include "fft/fft_tables.h"
 
 #include "angles.h"
 

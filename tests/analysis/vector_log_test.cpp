@@ -1,4 +1,4 @@
-#include "pair_log.h"
+#include "simd/vector_log.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@ namespace {
 
 double tolerance(double exact) { return 1e-15 * std::max(1.0, std::fabs(exact)); }
 
-TEST(LogPair, AgreesWithTheLibraryLogAcrossTheWholeRange)
+TEST(VectorLog, AgreesWithTheLibraryLogAcrossTheWholeRange)
 {
     const double cases[] = {1.0, 2.0, 0.5, std::sqrt(2.0), std::nextafter(std::sqrt(2.0), 2.0),
                             std::nextafter(std::sqrt(0.5), 0.0), 1.0 + 1e-12, 1.0 - 1e-12,
                             DBL_MIN, DBL_MAX, 1e-300, 1e300, 3.0, 10.0, 1e-16};
     for (const double x : cases) {
-        const Pair got = logPair(Pair{x, 7.0});
+        const Pair got = logOf(Pair{x, 7.0});
         EXPECT_NEAR(got[0], std::log(x), tolerance(std::log(x))) << x;
     }
     std::mt19937 random(3);
@@ -26,27 +26,27 @@ TEST(LogPair, AgreesWithTheLibraryLogAcrossTheWholeRange)
     std::uniform_real_distribution<double> nearOne(0.5, 2.0);
     for (int i = 0; i < 20000; ++i) {
         const double a = std::pow(10.0, exponent(random)), b = nearOne(random);
-        const Pair got = logPair(Pair{a, b});
+        const Pair got = logOf(Pair{a, b});
         ASSERT_NEAR(got[0], std::log(a), tolerance(std::log(a))) << a;
         ASSERT_NEAR(got[1], std::log(b), tolerance(std::log(b))) << b;
     }
 }
 
-TEST(LogPair, OtherValuesGetTheLibraryResultWithoutDisturbingTheirPartner)
+TEST(VectorLog, OtherValuesGetTheLibraryResultWithoutDisturbingTheirPartner)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double subnormal = DBL_MIN / 1024;
     for (const double odd : {0.0, -0.0, -1.0, subnormal, inf, -inf}) {
-        const Pair got = logPair(Pair{odd, 10.0});
+        const Pair got = logOf(Pair{odd, 10.0});
         const double expected = std::log(odd);
         if (std::isnan(expected))
             EXPECT_TRUE(std::isnan(got[0])) << odd;
         else
             EXPECT_EQ(got[0], expected) << odd;
-        EXPECT_EQ(got[1], logPair(Pair{10.0, 10.0})[0]) << odd;
+        EXPECT_EQ(got[1], logOf(Pair{10.0, 10.0})[0]) << odd;
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_TRUE(std::isnan(logPair(Pair{nan, 1.0})[0]));
+    EXPECT_TRUE(std::isnan(logOf(Pair{nan, 1.0})[0]));
 }
 
 } // namespace

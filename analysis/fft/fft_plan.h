@@ -1,5 +1,5 @@
-#ifndef KOEVRA_ANALYSIS_FFT_PLAN_H
-#define KOEVRA_ANALYSIS_FFT_PLAN_H
+#ifndef KOEVRA_ANALYSIS_FFT_FFT_PLAN_H
+#define KOEVRA_ANALYSIS_FFT_FFT_PLAN_H
 
 #include <fftw3.h>
 
@@ -9,8 +9,18 @@
 // The transforms of one length n (a power of two, at least 4), planned once
 // by FFTW and then only executed, so any number of threads may transform with
 // the same plan at the same time. A complex signal is two arrays, real parts
-// and imaginary parts. Every transform is unscaled; forward uses
-// e^(-2 pi i k m / n), inverse e^(+2 pi i k m / n).
+// and imaginary parts.
+//
+// Scaling, for the whole analysis: every transform of a plan is unscaled,
+// forward with e^(-2 pi i k m / n), inverse with e^(+2 pi i k m / n); the
+// plan's callers scale. The analysis's forward transforms (fftComplex,
+// realForward) are scaled by 1/n, its inverse ones (fftComplex with inverse,
+// realInverse) not at all, so an inverse undoes a forward. The power of a
+// bin of an n-point frame is |X[k]|^2 of the 1/n-scaled transform, which is
+// the unscaled power times 1/n^2. n is a power of two, so every one of these
+// factors scales without rounding. A real-input forward transform runs on a
+// complex one of half the length whose split (split_spectrum.h) gives 2 X;
+// the functions here take that factor 2 out themselves.
 //
 // FFTW's fast kernels need arrays aligned for the machine's vector unit, which
 // callers' arrays need not be: each call copies through an aligned workspace
@@ -41,14 +51,17 @@ public:
 
     // The calling thread's input of real-input transforms: n values, aligned
     // for FFTW's kernels; null when there is no workspace. A caller that makes
-    // its signal value by value writes it here and saves a copy.
+    // its signal value by value writes it here and saves a copy. It is the
+    // thread's workspace: every transform of this thread, of any plan,
+    // overwrites it.
     double* realInput() const;
 
     // addRealPower of the n values in realInput().
     bool addInputPower(double scale, double* power) const;
 
     // Inverse of a conjugate-symmetric spectrum given by re[k], im[k],
-    // k = 0 ... n/2 (im[0] and im[n/2] taken as 0): n real samples into x.
+    // k = 0 ... n/2 (im[0] and im[n/2] taken as 0): n real samples into x,
+    // which may be re or im (the spectrum is copied into the workspace first).
     bool realInverse(const double* re, const double* im, double* x) const;
 
     ~FftPlan();

@@ -1,7 +1,7 @@
 #ifndef KOEVRA_ANALYSIS_WORK_MEMORY_H
 #define KOEVRA_ANALYSIS_WORK_MEMORY_H
 
-#include "levels.h"
+#include "power_extremes.h"
 
 #include <memory>
 #include <vector>
@@ -33,6 +33,12 @@ public:
     std::unique_ptr<double[]> m_re;
     std::unique_ptr<double[]> m_im;
     std::unique_ptr<double[]> m_power;
+    // The phase spectrum of the frame in the work buffers, for a caller that
+    // takes the plain steps on them (calcPowerPhase, spectral.h). The
+    // analyses of this library never need it: the restoration keeps each
+    // frame's phase in its spectrum, re and im, instead of in angles. It is
+    // kept, sized like its neighbours, because it belongs to the work
+    // memory's set of per-frame buffers that such callers rely on.
     std::unique_ptr<double[]> m_phase;
     std::unique_ptr<double[]> m_restored;
     std::unique_ptr<double[]> m_stdPower;

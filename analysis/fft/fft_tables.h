@@ -1,5 +1,5 @@
-#ifndef KOEVRA_ANALYSIS_FFT_TABLES_H
-#define KOEVRA_ANALYSIS_FFT_TABLES_H
+#ifndef KOEVRA_ANALYSIS_FFT_FFT_TABLES_H
+#define KOEVRA_ANALYSIS_FFT_FFT_TABLES_H
 
 // The tables a radix-2 transform of n points is made from (n a power of two,
 // at least 4).

@@ -1,4 +1,4 @@
-#include "wide_vectors.h"
+#include "simd/vectors.h"
 
 #include <atomic>
 
@@ -6,6 +6,8 @@ namespace {
 
 std::atomic<bool> wideVectorsAllowed{true};
 
+// Whether the processor runs the wide build: every x86-64 has Pairs, only
+// some have AVX2.
 bool hasWideVectors()
 {
 #if defined(__x86_64__)
