@@ -9,6 +9,7 @@
 #include "canvas_dc.h"
 #include "image_check.h"
 #include "panel_fixture.h"
+#include "small_voiceprint_panel.h"
 
 namespace display_test {
 namespace {
@@ -16,18 +17,6 @@ namespace {
 using namespace koevra_test;
 
 constexpr int kScale = 2;
-// The panel of the voiceprint tests at scale 1: 204 x 104, a plot of
-// 200 x 100 at (2, 2); 20 frames of shift 10 and 100 bins make an image 100
-// columns wide from column 52; at 16000 Hz each row of 0 ... 8000 Hz is a bin.
-constexpr int kW = 204;
-constexpr int kH = 104;
-constexpr int kPh = kH - 4;
-constexpr int kRate = 16000;
-constexpr int kFrames = 20;
-constexpr int kShift = 10;
-constexpr int kBins = 100;
-constexpr int kLeft = 52;
-constexpr int kDrawWidth = 100;
 
 class ScaledPanelTest : public PanelTest
 {
