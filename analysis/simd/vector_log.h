@@ -99,9 +99,12 @@ template <class V>
 {
     const auto normal = (x >= DBL_MIN) & (x <= DBL_MAX);
     V result = vector_log_detail::logOfNormal(normal ? x : splat<V>(1.0));
-    for (int lane = 0; lane < kLanes<V>; ++lane) {
-        if (normal[lane] == 0)
-            result[lane] = std::log(x[lane]);
+    // One test for the whole vector: the values a run meets are all normal.
+    if (anyLane(normal == 0)) {
+        for (int lane = 0; lane < kLanes<V>; ++lane) {
+            if (normal[lane] == 0)
+                result[lane] = std::log(x[lane]);
+        }
     }
     return result;
 }

@@ -81,14 +81,29 @@ template <class V>
     return a < b ? b : a;
 }
 
-// Whether any lane of a comparison's result is set.
+// Whether any lane of a comparison's result is set, in one test rather than
+// one per lane: a wide mask's halves are merged first.
+using PairMask = decltype(Pair{} < Pair{});
+
+[[gnu::always_inline]] inline bool anyLane(PairMask m)
+{
+#if defined(__SSE2__)
+    Pair signs;
+    std::memcpy(&signs, &m, sizeof signs);
+    return _mm_movemask_pd(signs) != 0;
+#else
+    return (m[0] | m[1]) != 0;
+#endif
+}
+
 template <class Mask>
 [[gnu::always_inline]] inline bool anyLane(Mask m)
 {
-    bool any = false;
-    for (unsigned lane = 0; lane < sizeof m / sizeof m[0]; ++lane)
-        any = any || m[lane] != 0;
-    return any;
+    static_assert(sizeof m == 2 * sizeof(PairMask), "a mask of two or four doubles");
+    PairMask low, high;
+    std::memcpy(&low, &m, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&m) + sizeof low, sizeof high);
+    return anyLane(low | high);
 }
 
 // Square roots lane by lane, as std::sqrt gives them (correctly rounded);
