@@ -62,13 +62,17 @@ void MyFrame::StartVoiceprintCalc()
     // ended.
     m_focusReturn.Remember(*this, *m_btnVoiceprint);
     m_calcRun.block = std::make_unique<wxWindowDisabler>();
-    m_dlgProgress = new wxProgressDialog("Status dialog",
-                                         "Wait until the calculation terminates or press [Cancel]",
-                                         100, this, kProgressStyle);
     m_calcCancel = false;
     m_calcRun.shownAt = {};
     m_worker = std::move(worker);
+    // Started before the dialog is made, so the frames are computed while the
+    // dialog is built and first drawn. The worker's reports wait in the event
+    // queue until this returns, and the dialog is there by then: making it
+    // handles no events.
     m_worker->Run();
+    m_dlgProgress = new wxProgressDialog("Status dialog",
+                                         "Wait until the calculation terminates or press [Cancel]",
+                                         100, this, kProgressStyle);
 }
 
 void MyFrame::RequestCalcCancel()
