@@ -11,6 +11,7 @@
 
 #include "analysis_log.h"
 #include "canvas_panel.h"
+#include "canvas_style.h"
 #include "font_fit.h"
 #include "ids.h"
 #include "lbox_logger.h"
@@ -201,6 +202,7 @@ void MyFrame::InitAfterShow()
     m_canvasPanel->m_mouseEnabled = true;
     m_canvasPanel->m_isVoiceprintPanel = 1;
     m_canvasPanel->ClearCanvas();
+    PreloadLabelFont(GetContentScaleFactor());
 }
 
 void MyFrame::EnableControls(bool enable)

@@ -57,3 +57,13 @@ int InkWidth(const wxDC& dc, const wxString& text)
         }
     return 0;
 }
+
+void PreloadLabelFont(double scale)
+{
+    wxBitmap scratch;
+    if (!scratch.CreateWithDIPSize(wxSize(160, 20), scale, 24))
+        return;
+    CanvasDC dc(scratch);
+    UseLabelStyle(dc, "WHITE");
+    dc.DrawText("0123456789Hz", 0, 0);
+}

@@ -28,4 +28,9 @@ void UseLabelStyle(wxDC& dc, const char* colourName);
 // is drawn once to see.
 int InkWidth(const wxDC& dc, const wxString& text);
 
+// Draws the letters of the panels' labels once, off screen, at the given
+// scale: loading the font and shaping its letters the first time costs more
+// than a whole picture, and would otherwise fall on the first voiceprint.
+void PreloadLabelFont(double scale);
+
 #endif
