@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,49 @@ TEST(VectorLog, OtherValuesGetTheLibraryResultWithoutDisturbingTheirPartner)
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_TRUE(std::isnan(logOf(Pair{nan, 1.0})[0]));
+}
+
+// logOf over a whole vector of the build's widest kind (or of Pairs where the
+// wide vectors are held back), one vector's worth of values in, as many out.
+struct LogOfOneVector
+{
+    template <class V>
+    [[gnu::always_inline]] static std::vector<double> run(const std::vector<double>& in)
+    {
+        const V result = logOf(loadVector<V>(in.data()));
+        std::vector<double> out(kLanes<V>);
+        storeVector(out.data(), result);
+        return out;
+    }
+};
+
+// Each of the values outside the range, in every lane of either width in
+// turn: a vector is checked for them once, as a whole, and every lane must
+// count.
+TEST(VectorLog, AnOddValueInAnyLaneOfEitherWidthGetsTheLibraryResult)
+{
+    const double subnormal = DBL_MIN / 1024;
+    const double odds[] = {0.0, -1.0, subnormal, std::numeric_limits<double>::infinity()};
+    for (const bool wide : {false, true}) {
+        allowWideVectors(wide);
+        const int lanes = static_cast<int>(runWidest<LogOfOneVector>(std::vector<double>(4, 1.0)).size());
+        for (int lane = 0; lane < lanes; ++lane) {
+            for (const double odd : odds) {
+                std::vector<double> in(4, 10.0);
+                in[lane] = odd;
+                const std::vector<double> got = runWidest<LogOfOneVector>(in);
+                const double expected = std::log(odd);
+                EXPECT_TRUE(got[lane] == expected || (std::isnan(got[lane]) && std::isnan(expected)))
+                    << "lane " << lane << " of " << lanes << ", " << odd << ": " << got[lane];
+                for (int other = 0; other < lanes; ++other) {
+                    if (other != lane) {
+                        EXPECT_EQ(got[other], logOf(Pair{10.0, 10.0})[0]) << other;
+                    }
+                }
+            }
+        }
+    }
+    allowWideVectors(true);
 }
 
 } // namespace
