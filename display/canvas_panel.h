@@ -164,8 +164,7 @@ private:
     void NewWhiteBitmap(int width, int height);
     // Makes the image, with the pixels of the bitmap at its scale, the bitmap.
     void ReplaceBitmap(const wxImage& image);
-    void PaintVoiceprint(wxImage& image, int x0, int y0, int pw, int ph, int lowHz,
-                         int highHz) const;
+    void PaintVoiceprint(wxImage& image, int lowHz, int highHz) const;
     void DrawFreqLabels(int x0, int y0, int ph, int lowHz, int highHz);
     int DeviceRows(const wxImage& image) const;
     void RestoreSelectionMark(wxImage& image);

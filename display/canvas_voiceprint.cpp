@@ -1,12 +1,14 @@
 // The voiceprint image: the level matrix over frames (columns) and bins
 // (rows), interpolated bilinearly between the nearest frames and bins and
-// painted pixel by pixel into one image of the bitmap. The image covers the
-// logical pixels the plot gives it, and every device pixel of them gets a
-// value of its own, so a scaled display shows the finer detail it can.
+// painted pixel by pixel into an image of the picture's place in the bitmap.
+// The image covers the logical pixels the plot gives it, and every device
+// pixel of them gets a value of its own, so a scaled display shows the finer
+// detail it can.
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
+#include "canvas_dc.h"
 #include "canvas_geometry.h"
 #include "canvas_panel.h"
 #include "pseudo_color.h"
@@ -61,29 +63,34 @@ void myCanvasPanel::DrawVoiceprint(int x0, int y0, int pw, int ph)
     const auto [lo, hi] = WithinNyquist(m_freqLow, m_freqHigh, m_sampleRate);
     if (!m_vpData)
         return;
-    wxImage image = m_camvasBitmap->ConvertToImage();
-    PaintVoiceprint(image, x0, y0, pw, ph, lo, hi);
-    ReplaceBitmap(image);
+    const int drawWidth = VoiceprintDrawWidth(m_vpFrames, m_frameShift, m_vpBins, pw);
+    if (drawWidth > 0 && ph > 0 && m_vpBins > 0 && m_sampleRate > 0 && hi > lo) {
+        // The picture is made as an image of its own place and drawn into the
+        // bitmap, which is then never read back pixel by pixel: the image
+        // covers the plot area, rows y0 + 1 ... y0 + ph, centred across it.
+        const double scale = m_camvasBitmap->GetScaleFactor();
+        const int left = x0 + (pw - drawWidth) / 2;
+        wxImage image(DevicePixel(left + drawWidth, scale) - DevicePixel(left, scale),
+                      DevicePixel(y0 + ph + 1, scale) - DevicePixel(y0 + 1, scale), false);
+        PaintVoiceprint(image, lo, hi);
+        wxBitmap picture(image);
+        picture.SetScaleFactor(scale);
+        CanvasDC(*m_camvasBitmap).DrawBitmap(picture, left, y0 + 1);
+    }
     DrawFreqLabels(x0, y0, ph, lo, hi);
 }
 
-void myCanvasPanel::PaintVoiceprint(wxImage& image, int x0, int y0, int pw, int ph, int lowHz,
-                                    int highHz) const
+// Column i of the image samples the frames at i * frames / columns, row j
+// from the bottom the bins at the frequency j / rows of the way from lowHz to
+// highHz: the lowest frequency is the image's bottom row.
+void myCanvasPanel::PaintVoiceprint(wxImage& image, int lowHz, int highHz) const
 {
     const int frames = m_vpFrames;
     const int bins = m_vpBins;
-    const int drawWidth = VoiceprintDrawWidth(frames, m_frameShift, bins, pw);
-    if (drawWidth <= 0 || ph <= 0 || bins <= 0 || m_sampleRate <= 0 || highHz <= lowHz)
+    const int columnCount = image.GetWidth();
+    const int rowCount = image.GetHeight();
+    if (columnCount <= 0 || rowCount <= 0)
         return;
-
-    // The image is centred in the plot and fills rows y0 + 1 ... y0 + ph;
-    // row 0, the lowest frequency, is its bottom row. In device pixels:
-    const double scale = m_camvasBitmap->GetScaleFactor();
-    const int logicalLeft = x0 + (pw - drawWidth) / 2;
-    const int left = DevicePixel(logicalLeft, scale);
-    const int columnCount = DevicePixel(logicalLeft + drawWidth, scale) - left;
-    const int bottom = DevicePixel(y0 + ph + 1, scale) - 1;
-    const int rowCount = bottom + 1 - DevicePixel(y0 + 1, scale);
 
     std::vector<Tap> columns(columnCount);
     const double framesPerColumn = static_cast<double>(frames) / columnCount;
@@ -96,20 +103,14 @@ void myCanvasPanel::PaintVoiceprint(wxImage& image, int x0, int y0, int pw, int 
     for (int j = 0; j < rowCount; ++j)
         rows[j] = TapAt(j * binsPerRow + firstBin, bins);
 
-    const int width = image.GetWidth();
-    const int height = image.GetHeight();
+    // Column by column, so the matrix is read a frame row or two at a time.
     unsigned char* const data = image.GetData();
+    const std::size_t rowBytes = static_cast<std::size_t>(columnCount) * 3;
     for (int i = 0; i < columnCount; ++i) {
-        const int x = left + i;
-        if (x < 0 || x >= width)
-            continue;
-        for (int j = 0; j < rowCount; ++j) {
-            const int y = bottom - j;
-            if (y < 0 || y >= height)
-                continue;
+        unsigned char* pixel = data + static_cast<std::size_t>(rowCount - 1) * rowBytes + i * 3;
+        for (int j = 0; j < rowCount; ++j, pixel -= rowBytes) {
             const double v = Interpolate(m_vpData, bins, columns[i], rows[j]);
             const CPseudoColor colour(LevelOf(v, m_powerLow, m_powerHigh));
-            unsigned char* const pixel = data + (static_cast<std::size_t>(y) * width + x) * 3;
             pixel[0] = colour.GetRed();
             pixel[1] = colour.GetGreen();
             pixel[2] = colour.GetBlue();
