@@ -1,5 +1,6 @@
 #include "my_app.h"
 
+#include "memory_reuse.h"
 #include "my_frame.h"
 #include "sound_backend.h"
 
@@ -7,6 +8,7 @@ bool MyApp::OnInit()
 {
     if (!wxApp::OnInit())
         return false;
+    KeepFreedMemoryForReuse();
     InstallSoundBackend();
     auto* frame = new MyFrame("Koevra");
     frame->Show(true);

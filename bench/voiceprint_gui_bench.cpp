@@ -21,12 +21,15 @@
 #include <wx/log.h>
 
 #include "canvas_panel.h"
+#include "memory_reuse.h"
 #include "my_frame.h"
 #include "signals.h"
 #include "sound_backend.h"
 #include "sound_files.h"
+#include "voiceprint.h"
 #include "wav_para.h"
 #include "wave_image.h"
+#include "work_memory.h"
 
 namespace {
 
@@ -136,6 +139,26 @@ void BM_FirstVoiceprintCommandToScreen(benchmark::State& state)
 }
 BENCHMARK(BM_FirstVoiceprintCommandToScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+// Drawing a computed voiceprint of the longest sound into its panel, as the
+// end of a run and the switch between the two variants do.
+void BM_VoiceprintPicture(benchmark::State& state)
+{
+    const BenchWindow window;
+    MyFrame* const frame = window.frame;
+    frame->LoadWave(window.path);
+    CWorkMemory& work = *frame->m_workPara;
+    computeVoiceprintFrames(work, frame->m_wavePara->m_sensitivity, voiceprintThreads(), {});
+    finishVoiceprint(work);
+    const CWavPara& sound = *frame->m_wavePara;
+    for (auto _ : state) {
+        frame->m_canvasPanel->SetVoiceprintData(work.m_restDb.get(), work.m_frameCount,
+                                                work.m_frameLen / 2, sound.m_sampleRate, work.m_shift,
+                                                sound.m_freqLow, sound.m_freqHigh, sound.m_powerLow,
+                                                sound.m_powerHigh);
+    }
+}
+BENCHMARK(BM_VoiceprintPicture)->Unit(benchmark::kMillisecond)->Iterations(400);
+
 // Reading the file, setting up the span, analysing the first frame and
 // drawing both panels: what the read command does after its file dialog.
 void BM_ReadToPicture(benchmark::State& state)
@@ -238,6 +261,8 @@ int main(int argc, char** argv)
         return 1;
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    // As the program's own start-up does.
+    KeepFreedMemoryForReuse();
     InstallSoundBackend();
     {
         wxEventLoop loop;
