@@ -72,10 +72,12 @@ void myCanvasPanel::DrawVoiceprint(int x0, int y0, int pw, int ph)
         const int left = x0 + (pw - drawWidth) / 2;
         wxImage image(DevicePixel(left + drawWidth, scale) - DevicePixel(left, scale),
                       DevicePixel(y0 + ph + 1, scale) - DevicePixel(y0 + 1, scale), false);
-        PaintVoiceprint(image, lo, hi);
-        wxBitmap picture(image);
-        picture.SetScaleFactor(scale);
-        CanvasDC(*m_camvasBitmap).DrawBitmap(picture, left, y0 + 1);
+        if (image.IsOk()) {
+            PaintVoiceprint(image, lo, hi);
+            wxBitmap picture(image);
+            picture.SetScaleFactor(scale);
+            CanvasDC(*m_camvasBitmap).DrawBitmap(picture, left, y0 + 1);
+        }
     }
     DrawFreqLabels(x0, y0, ph, lo, hi);
 }
