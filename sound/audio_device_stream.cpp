@@ -106,6 +106,31 @@ bool AudioDeviceStream::IsLost() const
     return m_capturing && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
 }
 
+// SDL's PulseAudio capture, while a device is paused, throws away what the
+// server sends until a wake-up brings nothing, and only then looks whether it
+// is still paused. Every device opens paused, so from a source that delivers
+// without a break from the moment the stream connects it never gets round to
+// the first callback after the unpause. Closing the device ends that; a
+// device opened again usually starts at once.
+bool AudioDeviceStream::Reopen()
+{
+    if (m_device == 0)
+        return false;
+    const bool capturing = m_capturing;
+    Sink sink = m_sink;
+    Close();
+    if (!Open(m_format)) {
+        m_error = kDeviceNotOpened;
+        return false;
+    }
+    if (capturing) {
+        SetSink(std::move(sink));
+        m_capturing = true;
+        SDL_PauseAudioDevice(m_device, 0);
+    }
+    return true;
+}
+
 // A device that has gone away still calls back, with made-up silence at the
 // capture's pace; that is not captured sound.
 void AudioDeviceStream::Deliver(void* self, std::uint8_t* data, int size)

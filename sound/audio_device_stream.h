@@ -45,6 +45,11 @@ public:
     // True when the device has gone away while capturing (the sound server
     // quit, the microphone was unplugged): nothing more will arrive.
     bool IsLost() const;
+    // Closes the device and opens it again in the same format, capturing into
+    // the same sink if it was capturing: for a device that is there but
+    // delivers nothing. False when it cannot be opened again; the stream then
+    // has no device and captures nothing.
+    bool Reopen();
 
 private:
     static void Deliver(void* self, std::uint8_t* data, int size);
