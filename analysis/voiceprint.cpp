@@ -140,17 +140,132 @@ public:
         return m_next;
     }
 
+    // Whether every frame was handed out and the run was not cancelled,
+    // asked of the caller once, at the first call, so that every thread gets
+    // the same answer. Only once no frame is left to take.
+    bool completed()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_judged) {
+            m_completed = !m_stopped && m_next == m_count;
+            if (m_completed && m_calls.cancelled)
+                m_completed = !m_calls.cancelled();
+            m_judged = true;
+        }
+        return m_completed;
+    }
+
 private:
     std::mutex m_mutex;
     const int m_count;
     const VoiceprintRunCalls& m_calls;
     int m_next = 0;
     bool m_stopped = false;
+    bool m_judged = false;
+    bool m_completed = false;
 };
 
 // Rows a thread converts at a time: enough that taking them costs nothing
 // beside converting them, few enough that the threads end close together.
 constexpr int kRowsPerTake = 16;
+
+bool levelsReady(const CWorkMemory& w)
+{
+    const long long count = static_cast<long long>(w.m_frameCount) * (w.m_frameLen / 2);
+    return w.m_stdPower && w.m_stdDb && w.m_restPower && w.m_restDb && w.m_frameCount > 0 &&
+           w.m_frameLen / 2 > 0 && count <= std::numeric_limits<int>::max();
+}
+
+// The scale of the whole matrices' levels, from the extremes each row's frame
+// noted, or when a row has none, from a pass over the matrices.
+LevelScale wholeScale(const CWorkMemory& w)
+{
+    const int values = w.m_frameCount * (w.m_frameLen / 2);
+    const bool allKnown = w.m_rowExtremes.size() == static_cast<std::size_t>(w.m_frameCount) &&
+                          std::all_of(w.m_rowExtremes.begin(), w.m_rowExtremes.end(),
+                                      [](const CWorkMemory::RowExtremes& r) { return r.known; });
+    PowerExtremes whole;
+    if (allKnown) {
+        for (const CWorkMemory::RowExtremes& r : w.m_rowExtremes)
+            whole = merged(whole, r.extremes);
+    } else {
+        whole = powerExtremes(w.m_stdPower.get(), w.m_restPower.get(), values);
+    }
+    return levelScaleOf(whole, w.m_restPower.get(), values);
+}
+
+// Hands the rows of the level conversion out in blocks to whichever thread
+// asks, and converts them.
+class RowBlocks
+{
+public:
+    explicit RowBlocks(int rows) : m_rows(rows) {}
+
+    int threadsWorthStarting(int threads) const
+    {
+        return std::min(threads, (m_rows + kRowsPerTake - 1) / kRowsPerTake);
+    }
+
+    void convert(CWorkMemory& w, const LevelScale& scale)
+    {
+        const int cols = w.m_frameLen / 2;
+        for (int first = m_next.fetch_add(kRowsPerTake); first < m_rows;
+             first = m_next.fetch_add(kRowsPerTake)) {
+            const int end = std::min(first + kRowsPerTake, m_rows);
+            toAlignedDecibelRows(scale, w.m_stdPower.get(), w.m_stdDb.get(), w.m_restPower.get(),
+                                 w.m_restDb.get(), cols, first, end);
+        }
+    }
+
+private:
+    const int m_rows;
+    std::atomic<int> m_next{0};
+};
+
+// A run's frames on `threads` threads and, when `levels` is set and the run
+// completes, its levels on the same threads: a thread that runs out of
+// frames waits only for the others' last frames, each at most one frame's
+// time away, and goes on to the rows.
+int runOnThreads(CWorkMemory& w, double sensitivity, int threads, const VoiceprintRunCalls& calls,
+                 bool levels)
+{
+    if (!frameReady(w, 0))
+        return 0;
+    threads = std::clamp(threads, 1, w.m_frameCount);
+    ThreadArrays arrays;
+    while (!arrays.allocate(threads, w.m_frameLen)) {
+        if (threads == 1)
+            return 0; // memory exhausted: no frame can be computed
+        threads = 1;
+    }
+    levels = levels && levelsReady(w);
+    FrameQueue queue(w.m_frameCount, calls);
+    std::atomic<int> computed{0};
+    RowBlocks rows(w.m_frameCount);
+    // The threads are the run's own: each also makes its transform workspace
+    // (fft/fft_plan.h) at its first frame, so that is made once a run per
+    // thread, never per frame, and goes with the thread.
+    onThreads(threads, [&](int t) {
+        const FrameArrays a = arrays.of(t);
+        for (int i = queue.take(); i >= 0; i = queue.take()) {
+            computeFrame(w, i, sensitivity, a);
+            computed.fetch_add(1, std::memory_order_release);
+        }
+        if (!levels)
+            return;
+        // No frame is handed out any more, so the count taken is final.
+        const int taken = queue.taken();
+        while (computed.load(std::memory_order_acquire) < taken)
+            std::this_thread::yield();
+        if (!queue.completed())
+            return;
+        // Each thread works the scale out for itself, so that none waits for
+        // another: from the rows' extremes, every one of them noted in a run,
+        // it is a matter of microseconds.
+        rows.convert(w, wholeScale(w));
+    });
+    return queue.taken();
+}
 
 } // namespace
 
@@ -184,52 +299,19 @@ void computeVoiceprintFrame(CWorkMemory& w, int i, double sensitivity)
 int computeVoiceprintFrames(CWorkMemory& w, double sensitivity, int threads,
                             const VoiceprintRunCalls& calls)
 {
-    if (!frameReady(w, 0))
-        return 0;
-    threads = std::clamp(threads, 1, w.m_frameCount);
-    ThreadArrays arrays;
-    while (!arrays.allocate(threads, w.m_frameLen)) {
-        if (threads == 1)
-            return 0; // memory exhausted: no frame can be computed
-        threads = 1;
-    }
-    FrameQueue queue(w.m_frameCount, calls);
-    // The threads are the run's own: each also makes its transform workspace
-    // (fft/fft_plan.h) at its first frame, so that is made once a run per
-    // thread, never per frame, and goes with the thread.
-    onThreads(threads, [&](int t) {
-        const FrameArrays a = arrays.of(t);
-        for (int i = queue.take(); i >= 0; i = queue.take())
-            computeFrame(w, i, sensitivity, a);
-    });
-    return queue.taken();
+    return runOnThreads(w, sensitivity, threads, calls, false);
+}
+
+int runVoiceprint(CWorkMemory& w, double sensitivity, int threads, const VoiceprintRunCalls& calls)
+{
+    return runOnThreads(w, sensitivity, threads, calls, true);
 }
 
 void finishVoiceprint(CWorkMemory& w, int threads)
 {
-    const int rows = w.m_frameCount, cols = w.m_frameLen / 2;
-    const long long count = static_cast<long long>(rows) * cols;
-    if (!w.m_stdPower || !w.m_stdDb || !w.m_restPower || !w.m_restDb || rows <= 0 || cols <= 0 ||
-        count > std::numeric_limits<int>::max())
+    if (!levelsReady(w))
         return;
-    const bool allKnown = w.m_rowExtremes.size() == static_cast<std::size_t>(rows) &&
-                          std::all_of(w.m_rowExtremes.begin(), w.m_rowExtremes.end(),
-                                      [](const CWorkMemory::RowExtremes& r) { return r.known; });
-    const int values = static_cast<int>(count);
-    PowerExtremes whole;
-    if (allKnown) {
-        for (const CWorkMemory::RowExtremes& r : w.m_rowExtremes)
-            whole = merged(whole, r.extremes);
-    } else {
-        whole = powerExtremes(w.m_stdPower.get(), w.m_restPower.get(), values);
-    }
-    const LevelScale scale = levelScaleOf(whole, w.m_restPower.get(), values);
-    std::atomic<int> next{0};
-    const int takes = (rows + kRowsPerTake - 1) / kRowsPerTake;
-    onThreads(std::min(threads, takes), [&](int) {
-        for (int first = next.fetch_add(kRowsPerTake); first < rows;
-             first = next.fetch_add(kRowsPerTake))
-            toAlignedDecibelRows(scale, w.m_stdPower.get(), w.m_stdDb.get(), w.m_restPower.get(),
-                                 w.m_restDb.get(), cols, first, std::min(first + kRowsPerTake, rows));
-    });
+    const LevelScale scale = wholeScale(w);
+    RowBlocks rows(w.m_frameCount);
+    onThreads(rows.threadsWorthStarting(threads), [&](int) { rows.convert(w, scale); });
 }

@@ -1,5 +1,6 @@
-// The voiceprint run: a worker thread computes every frame behind a modal
-// progress dialog; the frame turns the results into the picture and plays.
+// The voiceprint run: a worker thread computes every frame and its levels
+// behind a modal progress dialog; the frame turns them into the picture and
+// plays.
 #include "my_frame.h"
 
 #include <wx/log.h>
@@ -158,7 +159,6 @@ void MyFrame::FinishVoiceprintCalc()
     if (m_workPara->m_frameCount == 0)
         return;
     wxWakeUpIdle();
-    finishVoiceprint(*m_workPara, m_calcThreads);
     m_feeds->ShowVoiceprint(*m_wavePara, *m_workPara, myCanvasPanel::kShowRestored);
     Refresh();
     Update();

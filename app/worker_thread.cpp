@@ -32,11 +32,13 @@ wxThread::ExitCode MyWorkerThread::Entry()
     if (!m_frame->IsCalcCancelled()) {
         // The frames go to every core; each is reported, in order, as it is
         // taken, so the dialog's bar shows the share of frames under way. A
-        // set-up span has at least 10 frames.
+        // set-up span has at least 10 frames. The levels follow on the same
+        // threads while their cores are still busy, before the pause; a
+        // cancelled run leaves them as they were.
         VoiceprintRunCalls calls;
         calls.starting = [this, frames](int i) { PostProgress(100 * i / (frames - 1)); };
         calls.cancelled = [this] { return m_frame->IsCalcCancelled(); };
-        computeVoiceprintFrames(work, m_wavePara->m_sensitivity, m_threads, calls);
+        runVoiceprint(work, m_wavePara->m_sensitivity, m_threads, calls);
     }
     Sleep(kEndPauseMs);
     PostProgress(-1);

@@ -9,9 +9,10 @@ class MyFrame;
 
 // Computes the standard and restored spectrum of every frame of the analysis
 // span, the frames shared among the frame's m_calcThreads threads (this one
-// and helpers it starts and waits for). It reports only through progress
-// events posted to the frame (the percentage before each frame, in frame
-// order, -1 at the end) and never touches a window.
+// and helpers it starts and waits for), and then, unless cancelled, the
+// levels of both matrices (m_stdDb, m_restDb). It reports only through
+// progress events posted to the frame (the percentage before each frame, in
+// frame order, -1 at the end) and never touches a window.
 // The frame owns it and waits for its end, so nothing of it outlives the
 // frame or the toolkit.
 class MyWorkerThread : public wxThread

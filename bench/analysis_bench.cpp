@@ -100,8 +100,7 @@ void BM_WholeRun(benchmark::State& state)
     CWorkMemory& w = longestSound();
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        computeVoiceprintFrames(w, kSensitivity, threads, {});
-        finishVoiceprint(w, threads);
+        runVoiceprint(w, kSensitivity, threads, {});
         benchmark::DoNotOptimize(w.m_restDb.get());
     }
     state.counters["frames"] = w.m_frameCount;

@@ -21,9 +21,11 @@ class CWorkMemory;
 //      power is kept and summed into the restored row.
 //   4. The extremes of both rows, noted while they are in the cache
 //      (power_extremes.h).
-//   5. finishVoiceprint: the rows' extremes merged into those of the whole
-//      matrices, then every row's levels and their alignment
+//   5. The levels (finishVoiceprint): the rows' extremes merged into those
+//      of the whole matrices, then every row's levels and their alignment
 //      (toAlignedDecibelRows, levels.h), rows again shared among threads.
+//      runVoiceprint takes both on the same threads, which go from their
+//      last frame straight on to the rows.
 // Every transform executes the FftPlan of its length (fft/fft_plan.h, which
 // also states the scaling of every transform); the loops over whole vectors
 // are in simd/. spectral.h holds the plain steps that these must equal.
@@ -65,6 +67,13 @@ struct VoiceprintRunCalls
 // m_re, m_im, m_power and m_restored are left as they were.
 int computeVoiceprintFrames(CWorkMemory& w, double sensitivity, int threads,
                             const VoiceprintRunCalls& calls);
+
+// A whole run: computeVoiceprintFrames and then, when every frame was
+// computed and calls.cancelled (asked once more after the last frame) does
+// not hold, the levels as finishVoiceprint converts them, on the same
+// threads. Returns the number of frames computed; the dB matrices are left
+// as they were unless that is every frame and the run was not cancelled.
+int runVoiceprint(CWorkMemory& w, double sensitivity, int threads, const VoiceprintRunCalls& calls);
 
 // After every frame: both whole matrices to dB (m_stdDb, m_restDb), then each
 // restored row aligned with its standard row, the rows shared among `threads`

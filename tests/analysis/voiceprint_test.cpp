@@ -240,18 +240,27 @@ struct ThreadedRun
     std::vector<int> started;
 };
 
-ThreadedRun threadedRun(CWorkMemory& w, double x, int threads)
+// How a run is made: its frames, then its levels, each on threads of their
+// own; or both on the same threads.
+enum class Steps { Apart, Together };
+
+ThreadedRun threadedRun(CWorkMemory& w, double x, int threads, Steps steps)
 {
     const std::size_t count = static_cast<std::size_t>(w.m_frameCount) * (w.m_frameLen / 2);
+    // Levels left from an earlier run must not pass for this one's.
+    std::fill(w.m_stdDb.get(), w.m_stdDb.get() + count, 1.0);
+    std::fill(w.m_restDb.get(), w.m_restDb.get() + count, 1.0);
     ThreadedRun run;
     VoiceprintRunCalls calls;
     calls.starting = [&run](int i) { run.started.push_back(i); };
-    EXPECT_EQ(computeVoiceprintFrames(w, x, threads, calls), w.m_frameCount);
-    run.matrices.stdPower = copyOf(w.m_stdPower, count);
-    run.matrices.restPower = copyOf(w.m_restPower, count);
-    finishVoiceprint(w, threads);
-    run.matrices.stdDb = copyOf(w.m_stdDb, count);
-    run.matrices.restDb = copyOf(w.m_restDb, count);
+    if (steps == Steps::Together) {
+        EXPECT_EQ(runVoiceprint(w, x, threads, calls), w.m_frameCount);
+    } else {
+        EXPECT_EQ(computeVoiceprintFrames(w, x, threads, calls), w.m_frameCount);
+        finishVoiceprint(w, threads);
+    }
+    run.matrices = {copyOf(w.m_stdPower, count), copyOf(w.m_restPower, count),
+                    copyOf(w.m_stdDb, count), copyOf(w.m_restDb, count)};
     return run;
 }
 
@@ -307,11 +316,14 @@ TEST_P(VoiceprintThreadsTest, EveryThreadCountAndWidthGivesTheBitsOfOneFrameAtAT
     for (const bool narrow : {false, true}) {
         const std::unique_ptr<NarrowVectors> hold(narrow ? new NarrowVectors : nullptr);
         for (const int threads : {1, 2, 3, 8, voiceprintThreads()}) {
-            const std::string what = std::string(narrow ? "narrow" : "wide") + " vectors, " +
-                                     std::to_string(threads) + " threads";
-            const ThreadedRun run = threadedRun(work, x, threads);
-            expectSameBits(run.matrices, oneAtATime, what);
-            EXPECT_EQ(run.started, inOrder) << what;
+            for (const Steps steps : {Steps::Apart, Steps::Together}) {
+                const std::string what = std::string(narrow ? "narrow" : "wide") + " vectors, " +
+                                         std::to_string(threads) + " threads, steps " +
+                                         (steps == Steps::Apart ? "apart" : "together");
+                const ThreadedRun run = threadedRun(work, x, threads, steps);
+                expectSameBits(run.matrices, oneAtATime, what);
+                EXPECT_EQ(run.started, inOrder) << what;
+            }
         }
     }
     const int half = work.m_frameLen / 2;
@@ -379,6 +391,52 @@ TEST_F(VoiceprintTest, ACancelStopsEveryThreadAfterTheFrameItComputes)
     }
 }
 
+// A whole run converts the levels only when it computed every frame and
+// was not cancelled, also not by a cancel that comes after the last frame
+// was taken: the levels then stay those of the run before.
+TEST_F(VoiceprintTest, AWholeRunCancelledAtAnyPointLeavesTheLevelsAsTheyWere)
+{
+    load(koevra_test::SpeechLike(48000, kRate, 10));
+    const int frames = work.m_frameCount;
+    const std::size_t count = static_cast<std::size_t>(frames) * (work.m_frameLen / 2);
+    const RunMatrices whole = engineRun(work, 0.001);
+    constexpr double kEarlier = -7.0;
+    struct Case
+    {
+        const char* what;
+        int cancelAt; // the frame whose taking brings the cancel; -1: none
+        int computed;
+        bool levels;
+    };
+    const Case cases[] = {
+        {"no cancel", -1, frames, true},
+        {"cancel at the first frame", 0, 1, false},
+        {"cancel in the middle", 20, 21, false},
+        {"cancel with the last frame", frames - 1, frames, false},
+    };
+    for (const Case& c : cases) {
+        std::fill(work.m_stdDb.get(), work.m_stdDb.get() + count, kEarlier);
+        std::fill(work.m_restDb.get(), work.m_restDb.get() + count, kEarlier);
+        bool cancelled = false;
+        VoiceprintRunCalls calls;
+        calls.starting = [&](int i) { cancelled = cancelled || i == c.cancelAt; };
+        calls.cancelled = [&] { return cancelled; };
+        const int threadsBefore = threadsOfThisProcess();
+
+        EXPECT_EQ(runVoiceprint(work, 0.001, 8, calls), c.computed) << c.what;
+
+        EXPECT_TRUE(threadsBackTo(threadsBefore)) << c.what << ": a thread outlived the run";
+        if (c.levels) {
+            EXPECT_TRUE(sameBits(copyOf(work.m_stdDb, count), whole.stdDb)) << c.what;
+            EXPECT_TRUE(sameBits(copyOf(work.m_restDb, count), whole.restDb)) << c.what;
+        } else {
+            const Matrix earlier(count, kEarlier);
+            EXPECT_EQ(copyOf(work.m_stdDb, count), earlier) << c.what;
+            EXPECT_EQ(copyOf(work.m_restDb, count), earlier) << c.what;
+        }
+    }
+}
+
 TEST(VoiceprintEmpty, EmptyWorkMemoryDoesNothing)
 {
     CWorkMemory empty;
@@ -386,6 +444,7 @@ TEST(VoiceprintEmpty, EmptyWorkMemoryDoesNothing)
     VoiceprintRunCalls calls;
     calls.starting = [](int i) { ADD_FAILURE() << "frame " << i << " started"; };
     EXPECT_EQ(computeVoiceprintFrames(empty, 0.001, 4, calls), 0);
+    EXPECT_EQ(runVoiceprint(empty, 0.001, 4, calls), 0);
     analyzeFirstFrame(empty, 0.001);
     finishVoiceprint(empty);
     EXPECT_EQ(empty.m_stdDb.get(), nullptr);
