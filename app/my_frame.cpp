@@ -203,6 +203,21 @@ void MyFrame::InitAfterShow()
     m_canvasPanel->m_isVoiceprintPanel = 1;
     m_canvasPanel->ClearCanvas();
     PreloadLabelFont(GetContentScaleFactor());
+    // The window's first repaint as a whole costs the display server several
+    // times what a later one does (its first buffers of the window's size):
+    // made just after the window first appears, while nobody waits for it,
+    // instead of in the first command that repaints everything.
+    m_canvasPanel->Bind(wxEVT_PAINT, &MyFrame::OnFirstPaint, this);
+}
+
+void MyFrame::OnFirstPaint(wxPaintEvent& event)
+{
+    event.Skip();
+    m_canvasPanel->Unbind(wxEVT_PAINT, &MyFrame::OnFirstPaint, this);
+    CallAfter([this] {
+        Refresh();
+        Update();
+    });
 }
 
 void MyFrame::EnableControls(bool enable)

@@ -175,6 +175,8 @@ private:
                       const wxString& report);
     // Stops the play-position line and takes it off the waveform.
     void EndPlayLine();
+    // The voiceprint panel's first paint: the window has appeared.
+    void OnFirstPaint(wxPaintEvent& event);
     void UpdateProgress(int percent);
     void RequestCalcCancel();
     void JoinWorker();
