@@ -14,11 +14,13 @@
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include "canvas_panel.h"
 #include "memory_reuse.h"
@@ -66,6 +68,17 @@ void PumpUntil(const std::function<bool()>& done)
     }
 }
 
+// Returns once the display server has carried out everything asked of it so
+// far. Its drawing runs apart from the program, so what start-up and the
+// read asked of it may still be under way when the program's own events are
+// done; a user's first click never meets that.
+void WaitForTheDisplay()
+{
+    const wxDisplayInfo display = wxGetDisplayInfo();
+    if (display.type == wxDisplayX11)
+        XSync(static_cast<Display*>(display.dpy), False);
+}
+
 // The main window shown, with the longest sound in a file; both go at the end.
 struct BenchWindow
 {
@@ -110,6 +123,7 @@ void voiceprintCommandToScreen(benchmark::State& state)
     // done before the clock starts.
     PumpUntil([] { return !wxTheApp->Pending(); });
     wxTheApp->ProcessIdle();
+    WaitForTheDisplay();
     for (auto _ : state) {
         shown = {};
         const Clock::time_point clicked = Clock::now();
