@@ -371,8 +371,9 @@ TEST_P(CancelTest, TheWorkerCompletesItsFrameAndStartsNoOther)
     CWorkMemory& work = *frame->m_workPara;
     const int frames = work.m_frameCount;
     ASSERT_EQ(frames, 929);
-    std::fill(work.m_stdPower.get(), work.m_stdPower.get() + frames * kBins, kUnwritten);
-    std::fill(work.m_restPower.get(), work.m_restPower.get() + frames * kBins, kUnwritten);
+    for (double* matrix :
+         {work.m_stdPower.get(), work.m_restPower.get(), work.m_stdDb.get(), work.m_restDb.get()})
+        std::fill(matrix, matrix + frames * kBins, kUnwritten);
     const wxImage before = koevra_test::CanvasImage(*frame->m_canvasPanel);
     const std::size_t logged = LogTexts().size();
     // Several threads, each of which must finish the frame it computes and
@@ -465,6 +466,9 @@ TEST_P(CancelTest, TheWorkerCompletesItsFrameAndStartsNoOther)
             ASSERT_TRUE(std::all_of(restRow, restRow + kBins, unwritten)) << "frame " << i << " was started";
         }
     }
+    // No levels are made of a cancelled run.
+    for (const double* levels : {work.m_stdDb.get(), work.m_restDb.get()})
+        EXPECT_TRUE(std::all_of(levels, levels + frames * kBins, [](double v) { return v == kUnwritten; }));
 
     const std::vector<wxString> texts = LogTexts();
     EXPECT_EQ(std::vector<wxString>(texts.begin() + static_cast<std::ptrdiff_t>(logged), texts.end()),
