@@ -161,8 +161,7 @@ void BM_VoiceprintPicture(benchmark::State& state)
     MyFrame* const frame = window.frame;
     frame->LoadWave(window.path);
     CWorkMemory& work = *frame->m_workPara;
-    computeVoiceprintFrames(work, frame->m_wavePara->m_sensitivity, voiceprintThreads(), {});
-    finishVoiceprint(work);
+    runVoiceprint(work, frame->m_wavePara->m_sensitivity, voiceprintThreads(), {});
     const CWavPara& sound = *frame->m_wavePara;
     for (auto _ : state) {
         frame->m_canvasPanel->SetVoiceprintData(work.m_restDb.get(), work.m_frameCount,
