@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <mutex>
+#include <string>
 
 namespace
 {
@@ -46,6 +48,19 @@ bool StartAudio()
 }
 
 } // namespace
+
+bool SoundServerComesFirst()
+{
+    // Starting the audio names a driver for a moment.
+    const std::lock_guard<std::mutex> lock(SubsystemMutex());
+    const char* const named = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (named == nullptr)
+        return true;
+    // SDL tries the named drivers in order, matching names without regard
+    // to case, and still takes this driver's old name.
+    const std::string first(named, std::strcspn(named, ","));
+    return SDL_strcasecmp(first.c_str(), kPreferredDriver) == 0 || SDL_strcasecmp(first.c_str(), "pulse") == 0;
+}
 
 SdlAudioSubsystem::SdlAudioSubsystem()
     : m_ok(StartAudio())

@@ -20,4 +20,8 @@ private:
     const bool m_ok;
 };
 
+// True when SDL's audio goes to the PulseAudio server first: no driver is
+// named (the program then prefers that one), or the first one named is it.
+bool SoundServerComesFirst();
+
 #endif

@@ -5,15 +5,13 @@
 #include <wx/log.h>
 #include <wx/stream.h>
 
+#include <chrono>
+
 namespace
 {
 
 // How often the writer looks after the device while no sound arrives.
 constexpr auto kDevicePoll = std::chrono::milliseconds(100);
-// How long a started or resumed capture may stay silent before its device is
-// opened again; each further time waits twice as long, so a device that is
-// merely slow to start is given its time.
-constexpr auto kFirstSoundWait = std::chrono::seconds(1);
 
 // Writes every byte, judged by the bytes written alone: a file stream stays
 // failed after one failed write and then reports every later write as
@@ -95,8 +93,6 @@ bool WavFileStream::Record(int seconds)
     m_fileOk = true;
     m_state = StreamState::Recording;
     m_outcome = RecordOutcome::Recording;
-    m_awaitingSound = true;
-    m_awaitingSince = std::chrono::steady_clock::now();
     m_writer = std::thread(&WavFileStream::WriteCaptured, this);
     return true;
 }
@@ -123,8 +119,6 @@ bool WavFileStream::Resume()
         return false;
     m_device.ResumeCapture();
     m_state = StreamState::Recording;
-    m_awaitingSound = true;
-    m_awaitingSince = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -165,21 +159,15 @@ void WavFileStream::WriteCaptured()
     std::vector<std::uint8_t> chunk;
     bool written = true;
     bool lost = false;
-    std::chrono::steady_clock::duration soundWait = kFirstSoundWait;
     for (;;) {
         const CaptureQueue::Taken taken = m_queue.TakeFor(chunk, kDevicePoll);
         if (taken == CaptureQueue::Taken::Ended)
             break;
         if (taken == CaptureQueue::Taken::Nothing) {
-            lost = m_device.IsLost() || !WakeSilentDevice(soundWait);
+            lost = m_device.IsLost();
             if (lost)
                 m_queue.Close();
             continue;
-        }
-        {
-            const std::lock_guard<std::mutex> lock(m_control);
-            m_awaitingSound = false;
-            soundWait = kFirstSoundWait;
         }
         if (written) {
             written = WriteChunk(chunk);
@@ -199,20 +187,6 @@ void WavFileStream::WriteCaptured()
     else
         m_outcome = m_position == m_quota ? RecordOutcome::Complete : RecordOutcome::Stopped;
     m_state = StreamState::Idle;
-}
-
-// A capture that has started or resumed and heard nothing within the limit
-// has its device opened again (see AudioDeviceStream::Reopen), and the limit
-// doubles; false when the device cannot be opened again.
-bool WavFileStream::WakeSilentDevice(std::chrono::steady_clock::duration& limit)
-{
-    const std::lock_guard<std::mutex> lock(m_control);
-    const auto now = std::chrono::steady_clock::now();
-    if (m_state != StreamState::Recording || !m_awaitingSound || now - m_awaitingSince < limit)
-        return true;
-    m_awaitingSince = now;
-    limit *= 2;
-    return m_device.Reopen();
 }
 
 // Counts every byte that reached the file, also those of a write that failed

@@ -7,7 +7,6 @@
 #include "sound_format.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -65,7 +64,6 @@ public:
 
 private:
     void WriteCaptured();
-    bool WakeSilentDevice(std::chrono::steady_clock::duration& limit);
     bool WriteChunk(const std::vector<std::uint8_t>& chunk);
     bool WriteHeader(std::uint32_t dataBytes);
     bool CompleteHeader();
@@ -84,10 +82,6 @@ private:
     StreamState m_state = StreamState::Idle;
     RecordOutcome m_outcome = RecordOutcome::None;
     bool m_fileOk = true;
-    // Set when the capture starts or resumes, cleared by its first bytes: a
-    // device that stays silent that long has missed the start.
-    bool m_awaitingSound = false;
-    std::chrono::steady_clock::time_point m_awaitingSince;
 
     std::thread m_writer;
 };

@@ -1,16 +1,20 @@
 // The plain parts of audio capture: sound formats and their byte rates,
-// media times, the texts describing a recording, the WAV header and the
-// queue that hands captured bytes to the file writer.
+// media times, the texts describing a recording, the WAV header, the formats
+// a device captures in, which way the capture goes, and the queue that hands
+// captured bytes to the file writer.
 
+#include "capture_device.h"
 #include "capture_queue.h"
 #include "media_description.h"
 #include "media_time.h"
+#include "sdl_audio_subsystem.h"
 #include "sound_format.h"
 #include "wav_bytes.h"
 #include "wav_header.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <numeric>
 #include <thread>
 
@@ -174,6 +178,46 @@ TEST(WavHeaderTest, MatchesTheFieldByFieldLayout)
         EXPECT_EQ(Le32(expected, kWavRiffSizeOffset), WavRiffSize(c.dataBytes));
         EXPECT_EQ(Le32(expected, kWavDataSizeOffset), c.dataBytes);
     }
+}
+
+TEST(CaptureFormatTest, PlainPcmThatBothCaptureRoutesDeliver)
+{
+    const std::pair<SoundFormat, bool> cases[] = {
+        {SoundFormat{}, true},
+        {Pcm(8000, 16, 1), true},
+        {Pcm(48000, 16, 2, true, false), true},
+        {Pcm(44100, 8, 2, false), true},
+        {Pcm(44100, 32, 8), true},
+        {Pcm(44100, 8, 2, true), false},
+        {Pcm(44100, 16, 2, false), false},
+        {Pcm(44100, 24, 2), false},
+        {Pcm(44100, 16, 9), false},
+        {Pcm(44100, 16, 0), false},
+        {Pcm(0, 16, 2), false},
+        {Encoded(SoundEncoding::Ulaw, 8000, 8, 1), false},
+    };
+    for (const auto& [format, capturable] : cases)
+        EXPECT_EQ(IsCapturable(format), capturable) << DescribeSoundFormat(format);
+}
+
+// The capture goes straight to the PulseAudio server exactly where SDL's
+// sound would go there first.
+TEST(CaptureChoiceTest, TheSoundServerComesFirstUnlessTheUserNamesAnotherDriverFirst)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {nullptr, true},          {"pulseaudio", true},      {"PulseAudio", true},
+        {"pulse", true},          {"pulseaudio,alsa", true}, {"alsa,pulseaudio", false},
+        {"pipewire", false},      {"disk", false},           {"pulseaud", false},
+        {"", false},
+    };
+    for (const auto& [named, first] : cases) {
+        if (named != nullptr)
+            setenv("SDL_AUDIODRIVER", named, 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        EXPECT_EQ(SoundServerComesFirst(), first) << (named != nullptr ? named : "no driver named");
+    }
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 Bytes Counting(std::size_t count, std::size_t from = 0)

@@ -1,10 +1,12 @@
 // Playback and recording against a real PulseAudio server that the test
 // starts itself, with the machine kept busy: every sample played is heard,
 // in order and without a gap; a recording holds exactly what the source
-// delivered; an idle program holds no playback stream; and when the server
-// is killed mid-way the program carries on and works again once a server is
-// back. The sinks run in the sounds' own format, so the comparisons are exact.
+// delivered, from the source's frame at the moment the capture began; an
+// idle program holds no playback stream; and when the server is killed
+// mid-way the program carries on and works again once a server is back. The
+// sinks run in the sounds' own format, so the comparisons are exact.
 
+#include "audio_device_stream.h"
 #include "audio_threads.h"
 #include "busy_machine.h"
 #include "child_process.h"
@@ -28,6 +30,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 using namespace koevra_test;
@@ -176,6 +180,7 @@ protected:
     }
     void TearDown() override
     {
+        AudioDeviceStream::DelayStartsForTesting(std::chrono::milliseconds(0));
         std::remove(m_path.c_str());
         PulseTest::TearDown();
     }
@@ -193,33 +198,94 @@ protected:
         return Bytes(file.begin() + kWavHeaderSize, file.end());
     }
 
+    // Records the seconds from the flowing line, to the end, and returns the
+    // file's data. Two plain clients bracket the moment the capture began:
+    // one listening from before the record command, one that starts once the
+    // command has returned. The recording's first frame is the source's
+    // frame at that moment, so it lies between their first frames: later
+    // than the second client's, the start lost sound; earlier than the
+    // first's, or silent, it holds sound from before.
+    Bytes RecordFromTheLine(int seconds)
+    {
+        const Heard before("line.monitor", 2, kPulseRate);
+        EXPECT_TRUE(before.Listening());
+        auto file = OpenRecordFile(m_path);
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return {};
+        EXPECT_TRUE(file->StartRecord(seconds));
+        const Heard after("line.monitor", 2, kPulseRate);
+        EXPECT_TRUE(after.HearsSound());
+        EXPECT_TRUE(WaitFor([&] { return file->IsMediaStopped(); }));
+        EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::Complete);
+        file.reset();
+
+        const Bytes data = RecordedData();
+        EXPECT_TRUE(BeginsBetween(data, before.SoFar(), after.SoFar()));
+        return data;
+    }
+
     std::string m_path;
+
+private:
+    static testing::AssertionResult BeginsBetween(const Bytes& data, const Bytes& before, const Bytes& after)
+    {
+        if (data.empty() || LeadingSilentFrames(data) > 0)
+            return testing::AssertionFailure() << LeadingSilentFrames(data)
+                                               << " frames of silence the source never delivered begin it";
+        const std::size_t first = *FirstFedFrame(data);
+        const std::optional<std::size_t> earliest = FirstFedFrame(before);
+        const std::optional<std::size_t> latest = FirstFedFrame(after);
+        if (!earliest || !latest)
+            return testing::AssertionFailure() << "a plain client heard nothing";
+        if (first < *earliest || first > *latest)
+            return testing::AssertionFailure() << "begins with frame " << first << ", not between frame "
+                                               << *earliest << " (heard before the start) and frame " << *latest
+                                               << " (heard after it)";
+        return testing::AssertionSuccess();
+    }
 };
 
-class PulseRecordLengthTest : public PulseRecordTest, public testing::WithParamInterface<int>
+// A recording of the seconds, with the capture's start held back by so many
+// milliseconds after its device was opened, as a thread that lost its
+// processor there would.
+struct LineCase
+{
+    int seconds;
+    int startDelay;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out)
+{
+    *out << c.seconds << " s, started " << c.startDelay << " ms late";
+}
+
+class PulseRecordLengthTest : public PulseRecordTest, public testing::WithParamInterface<LineCase>
 {
 };
 
-TEST_P(PulseRecordLengthTest, TheFileHoldsExactlyWhatTheSourceDeliveredWhileTheMachineIsBusy)
+TEST_P(PulseRecordLengthTest, TheFileHoldsExactlyWhatTheSourceDeliveredFromTheStartWhileTheMachineIsBusy)
 {
-    const int seconds = GetParam();
+    const int seconds = GetParam().seconds;
+    AudioDeviceStream::DelayStartsForTesting(std::chrono::milliseconds(GetParam().startDelay));
     const Line line(seconds);
     ASSERT_TRUE(Line::Flowing());
     const BusyMachine busy;
-    auto file = OpenRecordFile(m_path);
-    ASSERT_NE(file, nullptr);
 
-    ASSERT_TRUE(file->StartRecord(seconds));
-    ASSERT_TRUE(WaitFor([&] { return file->IsMediaStopped(); }));
-    EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::Complete);
-    file.reset();
-
-    const Bytes data = RecordedData();
+    const Bytes data = RecordFromTheLine(seconds);
     EXPECT_EQ(data.size(), static_cast<std::size_t>(seconds) * kPulseRate * kCountingFrameBytes);
     EXPECT_TRUE(Unbroken(data, kPulseRate));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seconds, PulseRecordLengthTest, testing::Values(2, 3, 5, 10));
+INSTANTIATE_TEST_SUITE_P(Seconds, PulseRecordLengthTest,
+                         testing::Values(LineCase{2, 0}, LineCase{3, 0}, LineCase{5, 0}, LineCase{10, 0},
+                                         LineCase{2, 5}, LineCase{2, 30}, LineCase{3, 300}),
+                         [](const testing::TestParamInfo<LineCase>& info) {
+                             return std::to_string(info.param.seconds) + "s" +
+                                    (info.param.startDelay > 0
+                                         ? "StartedLateBy" + std::to_string(info.param.startDelay) + "ms"
+                                         : "");
+                         });
 
 TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNextServerRecords)
 {
@@ -245,13 +311,7 @@ TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNext
     ASSERT_TRUE(g_server->Start());
     const Line line(2);
     ASSERT_TRUE(Line::Flowing());
-    auto file = OpenRecordFile(m_path);
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(file->StartRecord(2));
-    ASSERT_TRUE(WaitFor([&] { return file->IsMediaStopped(); }));
-    EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::Complete);
-    file.reset();
-    const Bytes data = RecordedData();
+    const Bytes data = RecordFromTheLine(2);
     EXPECT_EQ(data.size(), static_cast<std::size_t>(2 * kPulseRate) * kCountingFrameBytes);
     EXPECT_TRUE(Unbroken(data, kPulseRate));
 }

@@ -47,6 +47,14 @@ std::size_t LeadingSilentFrames(const Bytes& data)
     return first;
 }
 
+std::optional<std::size_t> FirstFedFrame(const Bytes& data)
+{
+    const std::size_t first = LeadingSilentFrames(data);
+    if (first >= data.size() / kCountingFrameBytes)
+        return std::nullopt;
+    return FrameNumber(data, first);
+}
+
 testing::AssertionResult Unbroken(const Bytes& data, int rate)
 {
     const std::size_t frames = data.size() / kCountingFrameBytes;

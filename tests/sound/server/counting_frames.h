@@ -9,6 +9,7 @@
 #include "wav_bytes.h"
 
 #include <cstddef>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,10 @@ Bytes CountingFrames(std::size_t frames);
 // The silent frames before the fed sound: what the source delivered before
 // the sound reached it.
 std::size_t LeadingSilentFrames(const Bytes& data);
+
+// The number the first frame of the fed sound carries, after the silence
+// before it; none when there is no such frame.
+std::optional<std::size_t> FirstFedFrame(const Bytes& data);
 
 // The recorded frames count up by one from frame to frame once the fed sound
 // has begun: nothing was lost, repeated or made up. At least half a second of

@@ -7,12 +7,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace koevra_test
 {
 
+namespace
+{
+
+// Each listener's own file, so that several can listen to one source.
+std::string HeardPath(const std::string& source)
+{
+    static int listeners = 0;
+    return TempPath(source + "_heard_" + std::to_string(++listeners) + ".raw");
+}
+
+} // namespace
+
 Heard::Heard(const std::string& source, int channels, int rate)
-    : m_secondBytes(static_cast<std::size_t>(rate) * channels * 2), m_path(TempPath(source + "_heard.raw")),
+    : m_secondBytes(static_cast<std::size_t>(rate) * channels * 2), m_path(HeardPath(source)),
       m_parec({"parec", "-d", source, "--format=s16le", "--rate=" + std::to_string(rate),
                "--channels=" + std::to_string(channels), "--raw", "--latency-msec=20"},
               m_path)
@@ -33,9 +46,14 @@ bool Heard::Listening() const
 bool Heard::HearsSound() const
 {
     return WaitFor([this] {
-        const Bytes heard = ReadBytes(m_path);
+        const Bytes heard = SoFar();
         return std::any_of(heard.begin(), heard.end(), [](std::uint8_t b) { return b != 0; });
     });
+}
+
+Bytes Heard::SoFar() const
+{
+    return ReadBytes(m_path);
 }
 
 Bytes Heard::Stop()

@@ -27,6 +27,8 @@ public:
     bool Listening() const;
     // Waits until something other than silence is heard.
     bool HearsSound() const;
+    // Everything heard until now.
+    Bytes SoFar() const;
     // Everything heard until now, once what was played has passed the sink
     // and the listener: a second more heard, whose end it may keep back.
     Bytes Stop();
