@@ -1,5 +1,7 @@
 #include "audio_device_stream.h"
 
+#include "capture_choice.h"
+
 #include <atomic>
 #include <thread>
 #include <utility>

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 // An open capture device of the default input, in one fixed format. It opens
 // idle; from Start on it hands every captured byte to the sink, on an audio
@@ -38,11 +37,5 @@ constexpr int kDeviceNotOpened = 2; // there is no usable capture device
 // The formats a device captures in: plain PCM, 8-bit unsigned or 16- and
 // 32-bit signed in either byte order, 1 to 8 channels.
 bool IsCapturable(const SoundFormat& format);
-
-// Opens the default input in a capturable format; error tells why not. Where
-// the sound goes to the PulseAudio server first (see SoundServerComesFirst),
-// the capture goes to it directly; otherwise, or when no such server
-// answers, through SDL.
-std::unique_ptr<CaptureDevice> OpenCaptureDevice(const SoundFormat& format, int& error);
 
 #endif

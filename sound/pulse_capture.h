@@ -3,6 +3,8 @@
 
 #include "capture_device.h"
 
+#include <memory>
+
 // The default source of the PulseAudio server (or of PipeWire's PulseAudio
 // service), through the server's own client library. The record stream is
 // made on opening, held corked, and uncorked by Start: the server then sends
