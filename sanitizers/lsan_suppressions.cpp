@@ -16,10 +16,7 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libdbus-1.so\n"
            "leak:libSDL2-2.0.so\n"
            "leak:libpulse.so\n"
-           "leak:libasound.so\n"
-           // libsndfile leaves the Vorbis decoder's state behind when it
-           // refuses a malformed Ogg file; nothing of it reaches our code.
-           "leak:libvorbis.so\n";
+           "leak:libasound.so\n";
 }
 
 extern "C" const char* __lsan_default_options()

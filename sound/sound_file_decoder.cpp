@@ -1,5 +1,7 @@
 #include "sound_file_decoder.h"
 
+#include "ogg_refusal.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -211,7 +213,10 @@ std::vector<std::int16_t> DecodeFirstChannel(SNDFILE* file, int channels, long l
 DecodedPart DecodeSoundFile(int fd, long long firstFrame, int maxFrames)
 {
     DecodedPart part;
-    if (firstFrame < 0 || maxFrames <= 0 || IsTruncated(fd))
+    // libsndfile takes the descriptor's position for the start of the file;
+    // the checks before it read the file from its first byte.
+    if (firstFrame < 0 || maxFrames <= 0 || ::lseek(fd, 0, SEEK_SET) != 0 || IsTruncated(fd) ||
+        IsRefusedOggFile(fd))
         return part;
     SF_INFO info{};
     const Sndfile file(sf_open_fd(fd, SFM_READ, &info, SF_FALSE));

@@ -28,6 +28,8 @@ struct DecodedPart
 // fails to decode (a damaged FLAC, say), whose sound ends before its header
 // says, whose length cannot be told, or a WAV or AIFF file whose sound chunk
 // claims more bytes than follow it, whatever a decoder would make of it.
+// Some damaged Ogg files are refused before libsndfile sees them (see
+// ogg_refusal.h).
 DecodedPart DecodeSoundFile(int fd, long long firstFrame, int maxFrames);
 
 #endif
