@@ -13,9 +13,9 @@
 #include <wx/stream.h>
 
 #include "canvas_panel.h"
-#include "pitch_csv.h"
+#include "files/pitch_csv.h"
+#include "files/whole_file.h"
 #include "wav_para.h"
-#include "whole_file.h"
 #include "work_memory.h"
 
 namespace {

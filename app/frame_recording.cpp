@@ -12,9 +12,9 @@
 #include <wx/stdpaths.h>
 
 #include "canvas_panel.h"
+#include "files/recording_folder.h"
 #include "mm_board_file.h"
 #include "mm_board_sound_file.h"
-#include "recording_folder.h"
 
 namespace {
 constexpr int kRecordTimerMs = 1050;

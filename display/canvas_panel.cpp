@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "canvas_dc.h"
 #include "change_range_listener.h"
-#include "context_menu.h"
+#include "input/context_menu.h"
+#include "plot/canvas_dc.h"
 
 using Listener = IProcChangeRangeListener;
 

@@ -20,14 +20,14 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
-#include "canvas_geometry.h"
 #include "canvas_panel.h"
 #include "command_test.h"
-#include "context_menu.h"
 #include "ended_recording.h"
 #include "file_parts.h"
 #include "ids.h"
+#include "input/context_menu.h"
 #include "my_frame.h"
+#include "plot/canvas_geometry.h"
 #include "wav_para.h"
 #include "work_memory.h"
 

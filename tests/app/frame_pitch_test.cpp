@@ -2,11 +2,11 @@
 // tracks of the voiced sound laid over the voiceprint.
 #include <vector>
 
-#include "canvas_geometry.h"
 #include "canvas_panel.h"
 #include "command_test.h"
 #include "my_frame.h"
 #include "panel_feeds.h"
+#include "plot/canvas_geometry.h"
 #include "work_memory.h"
 
 namespace app_test {

@@ -6,8 +6,8 @@
 #include <wx/log.h>
 
 #include "gui_test.h"
-#include "lbox_logger.h"
 #include "my_frame.h"
+#include "window/lbox_logger.h"
 
 using koevra_test::FrameTest;
 using koevra_test::Pump;

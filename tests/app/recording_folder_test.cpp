@@ -11,7 +11,7 @@
 #include <wx/filename.h>
 
 #include "command_test.h"
-#include "recording_folder.h"
+#include "files/recording_folder.h"
 
 namespace app_test {
 namespace {

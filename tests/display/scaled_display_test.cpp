@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "canvas_dc.h"
 #include "image_check.h"
 #include "panel_fixture.h"
+#include "plot/canvas_dc.h"
 #include "small_voiceprint_panel.h"
 
 namespace display_test {

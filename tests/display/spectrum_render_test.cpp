@@ -1,7 +1,7 @@
 // The spectrum line plot: bins across, decibels up, the whole line 2 pixels low.
 #include <vector>
 
-#include "canvas_dc.h"
+#include "plot/canvas_dc.h"
 
 #include "image_check.h"
 #include "panel_fixture.h"

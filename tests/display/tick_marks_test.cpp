@@ -1,6 +1,6 @@
 // Where the ticks of a frequency scale go, as a table of scales and their
 // expected rows, worked out by hand from the row formula.
-#include "tick_marks.h"
+#include "plot/tick_marks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // crashes: SDL's audio with an unknown driver, and SDL's disk driver with
 // its capture input missing.
 
-#include "audio_stream_open.h"
 #include "disk_audio.h"
+#include "recording/audio_stream_open.h"
+#include "recording/wav_file_stream.h"
 #include "sound_backend.h"
 #include "temp_files.h"
-#include "wav_file_stream.h"
 
 #include <wx/init.h>
 #include <wx/sound.h>

@@ -2,9 +2,9 @@
 // told in a modal message box and gets no device and no recording object.
 // Needs a display (run under xvfb-run -a with NO_AT_BRIDGE=1).
 
-#include "audio_stream_open.h"
 #include "disk_audio.h"
 #include "mm_board_sound_file.h"
+#include "recording/audio_stream_open.h"
 #include "temp_files.h"
 
 #include <wx/app.h>

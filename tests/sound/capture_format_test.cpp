@@ -3,10 +3,10 @@
 // a device captures in, which way the capture goes, and the queue that hands
 // captured bytes to the file writer.
 
-#include "capture_device.h"
-#include "capture_queue.h"
 #include "media_description.h"
 #include "media_time.h"
+#include "recording/capture_device.h"
+#include "recording/capture_queue.h"
 #include "sdl_audio_subsystem.h"
 #include "sound_format.h"
 #include "wav_bytes.h"

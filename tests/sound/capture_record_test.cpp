@@ -2,11 +2,11 @@
 // driver stands for the microphone: it delivers the bytes of a known input
 // file, either as fast as they are asked for or at the real rate.
 
-#include "audio_stream_open.h"
 #include "disk_audio.h"
 #include "mm_board_sound_file.h"
+#include "recording/audio_stream_open.h"
+#include "recording/wav_file_stream.h"
 #include "temp_files.h"
-#include "wav_file_stream.h"
 #include "wav_header.h"
 
 #include <wx/init.h>

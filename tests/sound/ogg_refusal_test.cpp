@@ -6,7 +6,7 @@
 // them. In the sanitizer build LeakSanitizer checks every test at its end,
 // with nothing of libvorbis left out: a broken file let through to
 // libsndfile would show as libvorbis's state left behind.
-#include "ogg_refusal.h"
+#include "reading/ogg_refusal.h"
 #include "wav_para.h"
 
 #include "sound_files.h"

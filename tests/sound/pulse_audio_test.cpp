@@ -6,7 +6,6 @@
 // mid-way the program carries on and works again once a server is back. The
 // sinks run in the sounds' own format, so the comparisons are exact.
 
-#include "audio_device_stream.h"
 #include "audio_threads.h"
 #include "busy_machine.h"
 #include "child_process.h"
@@ -15,6 +14,7 @@
 #include "mm_board_sound_file.h"
 #include "played_stream.h"
 #include "pulse_server.h"
+#include "recording/audio_device_stream.h"
 #include "server_playback.h"
 #include "signals.h"
 #include "sound_backend.h"

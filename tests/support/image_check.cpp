@@ -5,7 +5,7 @@
 #include <wx/bitmap.h>
 #include <wx/font.h>
 
-#include "canvas_dc.h"
+#include "plot/canvas_dc.h"
 
 namespace koevra_test {
 

@@ -2,7 +2,7 @@
 
 #include "child_process.h"
 #include "heard.h"
-#include "sound_output.h"
+#include "playback/sound_output.h"
 #include "server_runtime.h"
 #include "temp_files.h"
 #include "wav_bytes.h"

@@ -1,3 +1,0 @@
-#include "my_app.h"
-
-wxIMPLEMENT_APP(MyApp);

@@ -1,0 +1,3 @@
+#include "start/my_app.h"
+
+wxIMPLEMENT_APP(MyApp);

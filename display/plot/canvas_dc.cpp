@@ -1,0 +1,26 @@
+#include "plot/canvas_dc.h"
+
+#include <wx/graphics.h>
+
+CanvasDC::CanvasDC(wxBitmap& bitmap) : wxMemoryDC(bitmap)
+{
+    if (wxGraphicsContext* gc = GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+}
+
+PixelStrokes::PixelStrokes(wxDC& dc)
+    : m_dc(dc), m_before(dc.GetTransformMatrix()),
+      m_moved(dc.GetContentScaleFactor() != 1 && dc.CanUseTransformMatrix())
+{
+    if (!m_moved)
+        return;
+    wxAffineMatrix2D moved = m_before;
+    moved.Translate(0.5, 0.5);
+    m_dc.SetTransformMatrix(moved);
+}
+
+PixelStrokes::~PixelStrokes()
+{
+    if (m_moved)
+        m_dc.SetTransformMatrix(m_before);
+}
