@@ -60,8 +60,9 @@ public:
     void OnRecTimer(wxTimerEvent& event);
     void OnPlayTimer(wxTimerEvent& event);
 
-    // Reads and shows the sound of a WAV file; false, with the reasons logged,
-    // when the file cannot be used, and the sound loaded before stays in place.
+    // Reads and shows the sound of a file of any format the reader opens (its
+    // first part, for a long file); false, with the reasons logged, when the
+    // file cannot be used, and the sound loaded before stays in place.
     bool LoadWave(const wxString& path);
     // What the read command does with the file the user chose: loads it, logs
     // its path and, once it is in place, names it in the status bar.
