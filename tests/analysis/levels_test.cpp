@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,7 +95,7 @@ TEST(ToDecibelPair, MatchesTheReferenceOnRandomPowers)
     expected.convertByReference();
     for (const bool narrow : {false, true}) {
         SCOPED_TRACE(narrow ? "two-value vectors" : "the widest vectors");
-        const std::unique_ptr<NarrowVectors> hold(narrow ? new NarrowVectors : nullptr);
+        const auto hold = NarrowVectorsIf(narrow);
         LevelArrays p(s, r);
         p.convert();
         for (int i = 0; i < count; ++i) {
@@ -160,7 +159,7 @@ TEST(PowerExtremes, EveryWidthFindsThoseOfAPlainScan)
                     plain.restMinPositive = std::min(plain.restMinPositive, r[i]);
             }
             for (const bool narrow : {false, true}) {
-                const std::unique_ptr<NarrowVectors> hold(narrow ? new NarrowVectors : nullptr);
+                const auto hold = NarrowVectorsIf(narrow);
                 const PowerExtremes x = powerExtremes(s.data(), r.data(), count);
                 SCOPED_TRACE("count " + std::to_string(count) + (narrow ? ", narrow" : ", wide"));
                 EXPECT_EQ(x.stdMax, plain.stdMax);

@@ -3,6 +3,8 @@
 
 #include "simd/vectors.h"
 
+#include <memory>
+
 // Holds the analysis to two-double vectors while it lives, as on a processor
 // without a 256-bit vector unit.
 struct NarrowVectors
@@ -12,5 +14,12 @@ struct NarrowVectors
     NarrowVectors(const NarrowVectors&) = delete;
     NarrowVectors& operator=(const NarrowVectors&) = delete;
 };
+
+// Narrow vectors held while the result lives when narrow is set; otherwise
+// the analysis keeps the widest vectors the processor has.
+inline std::unique_ptr<NarrowVectors> NarrowVectorsIf(bool narrow)
+{
+    return narrow ? std::make_unique<NarrowVectors>() : nullptr;
+}
 
 #endif

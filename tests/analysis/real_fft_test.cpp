@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -32,7 +31,7 @@ TEST(RealFft, ForwardMatchesTheComplexTransform)
         // Both builds of the split, and the same bins from each to the bit.
         std::vector<double> wideRe(n / 2 + 1), wideIm(n / 2 + 1);
         for (const bool narrow : {false, true}) {
-            const std::unique_ptr<NarrowVectors> hold(narrow ? new NarrowVectors : nullptr);
+            const auto hold = NarrowVectorsIf(narrow);
             std::vector<double> re(n / 2 + 1), im(n / 2 + 1);
             ASSERT_TRUE(realForward(x.data(), nullptr, n, re.data(), im.data()));
             for (int k = 0; k <= n / 2; ++k) {

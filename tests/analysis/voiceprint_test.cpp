@@ -314,7 +314,7 @@ TEST_P(VoiceprintThreadsTest, EveryThreadCountAndWidthGivesTheBitsOfOneFrameAtAT
     std::vector<int> inOrder(static_cast<std::size_t>(work.m_frameCount));
     std::iota(inOrder.begin(), inOrder.end(), 0);
     for (const bool narrow : {false, true}) {
-        const std::unique_ptr<NarrowVectors> hold(narrow ? new NarrowVectors : nullptr);
+        const auto hold = NarrowVectorsIf(narrow);
         for (const int threads : {1, 2, 3, 8, voiceprintThreads()}) {
             for (const Steps steps : {Steps::Apart, Steps::Together}) {
                 const std::string what = std::string(narrow ? "narrow" : "wide") + " vectors, " +

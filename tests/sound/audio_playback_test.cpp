@@ -47,10 +47,10 @@ protected:
     }
 
     // Closes the output so that all it wrote is in the file.
-    Bytes Played()
+    std::vector<std::int16_t> Played()
     {
         wxSound::UnloadBackend();
-        return ReadBytes(m_path);
+        return SamplesOf(ReadBytes(m_path));
     }
 
     std::string m_path;
@@ -80,10 +80,7 @@ TEST_P(PlaybackExactTest, AsyncPlayWritesExactlyTheSamples)
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    PlayedStream out(SamplesOf(Played()));
-    out.SkipSilence();
-    EXPECT_EQ(out.MatchPrefix(samples), samples.size());
-    EXPECT_TRUE(out.OnlySilenceLeft());
+    EXPECT_TRUE(PlayedExactly(Played(), samples));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, PlaybackExactTest,
@@ -133,10 +130,7 @@ TEST_P(PlaybackToTheEndTest, EverySampleArrivesThenTheIdleOutputCloses)
     EXPECT_EQ(std::filesystem::file_size(m_path), played.size());
     unsetenv("SDL_DISKAUDIODELAY");
 
-    PlayedStream out(SamplesOf(played));
-    out.SkipSilence();
-    EXPECT_EQ(out.MatchPrefix(samples), samples.size());
-    EXPECT_TRUE(out.OnlySilenceLeft());
+    EXPECT_TRUE(PlayedExactly(SamplesOf(played), samples));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,10 +152,7 @@ TEST_F(PlaybackTest, SyncPlayReturnsWhenTheSoundHasBeenHandedOver)
     ASSERT_TRUE(sound.Play(wxSOUND_SYNC));
     EXPECT_FALSE(wxSound::IsPlaying());
 
-    PlayedStream out(SamplesOf(Played()));
-    out.SkipSilence();
-    EXPECT_EQ(out.MatchPrefix(samples), samples.size());
-    EXPECT_TRUE(out.OnlySilenceLeft());
+    EXPECT_TRUE(PlayedExactly(Played(), samples));
 }
 
 TEST_F(PlaybackTest, LoopedSoundPlaysOnce)
@@ -173,10 +164,7 @@ TEST_F(PlaybackTest, LoopedSoundPlaysOnce)
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC | wxSOUND_LOOP));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    PlayedStream out(SamplesOf(Played()));
-    out.SkipSilence();
-    EXPECT_EQ(out.MatchPrefix(samples), samples.size());
-    EXPECT_TRUE(out.OnlySilenceLeft());
+    EXPECT_TRUE(PlayedExactly(Played(), samples));
 }
 
 // A long sound cut short, by Stop or by playing the next one: what follows
@@ -204,12 +192,7 @@ TEST_P(PlaybackCutTest, NextSoundReplacesTheRestOfTheFirst)
     ASSERT_TRUE(shortSound.Play(wxSOUND_ASYNC));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    PlayedStream out(SamplesOf(Played()));
-    out.SkipSilence();
-    EXPECT_LT(out.MatchPrefix(longSamples), longSamples.size());
-    out.SkipSilence();
-    EXPECT_EQ(out.MatchPrefix(shortSamples), shortSamples.size());
-    EXPECT_TRUE(out.OnlySilenceLeft());
+    EXPECT_TRUE(PlayedCutShort(Played(), longSamples, shortSamples));
 }
 
 INSTANTIATE_TEST_SUITE_P(StopOrNot, PlaybackCutTest, testing::Bool(),
@@ -227,10 +210,7 @@ TEST_F(PlaybackTest, StopSilencesAtOnce)
     wxSound::Stop();
     EXPECT_FALSE(wxSound::IsPlaying());
 
-    PlayedStream out(SamplesOf(Played()));
-    out.SkipSilence();
-    EXPECT_LT(out.MatchPrefix(samples), samples.size());
-    EXPECT_TRUE(out.OnlySilenceLeft());
+    EXPECT_TRUE(PlayedCutShort(Played(), samples));
 }
 
 TEST_F(PlaybackTest, StopEndsASynchronousPlayOnAnotherThread)
@@ -270,10 +250,7 @@ TEST_F(PlaybackTest, SoundsTooSlowForTheDeviceAreNotPlayed)
     ASSERT_TRUE(sound.Play(wxSOUND_ASYNC));
     ASSERT_TRUE(WaitFor([] { return !wxSound::IsPlaying(); }));
 
-    PlayedStream out(SamplesOf(Played()));
-    out.SkipSilence();
-    EXPECT_EQ(out.MatchPrefix(samples), samples.size());
-    EXPECT_TRUE(out.OnlySilenceLeft());
+    EXPECT_TRUE(PlayedExactly(Played(), samples));
 }
 
 TEST_F(PlaybackTest, StopWithNothingPlayingIsHarmless)
@@ -289,8 +266,7 @@ TEST_F(PlaybackTest, SoundTooShortToTellItsLayoutPlaysSilence)
 
     EXPECT_TRUE(sound.Play(wxSOUND_SYNC));
 
-    PlayedStream out(SamplesOf(Played()));
-    EXPECT_TRUE(out.OnlySilenceLeft());
+    EXPECT_TRUE(PlayedStream(Played()).OnlySilenceLeft());
 }
 
 } // namespace

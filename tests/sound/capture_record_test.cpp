@@ -5,15 +5,16 @@
 #include "disk_audio.h"
 #include "mm_board_sound_file.h"
 #include "recording/audio_stream_open.h"
+#include "recorded_wav.h"
 #include "recording/wav_file_stream.h"
 #include "temp_files.h"
-#include "wav_header.h"
 
 #include <wx/init.h>
 #include <wx/wfstream.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
@@ -40,26 +41,28 @@ const Bytes& CaptureInput()
     return input;
 }
 
-// Reads a recorded file and checks it is complete and consistent: the header
-// of the format, sizes matching the file, the input's bytes from its start.
-struct Recorded
+// The input's bytes from its start, none lost, repeated or made up.
+testing::AssertionResult TheInputFromItsStart(const Bytes& data)
 {
-    explicit Recorded(const std::string& path) : bytes(ReadBytes(path)) {}
+    const Bytes& input = CaptureInput();
+    if (data.size() > input.size())
+        return testing::AssertionFailure() << data.size() << " bytes, more than the input's " << input.size();
+    const auto differ = std::mismatch(data.begin(), data.end(), input.begin());
+    if (differ.first != data.end())
+        return testing::AssertionFailure() << "byte " << differ.first - data.begin() << " of " << data.size()
+                                           << " differs from the input's";
+    return testing::AssertionSuccess();
+}
 
-    std::size_t DataBytes() const { return bytes.size() - kWavHeaderSize; }
-
-    void ExpectConsistent(std::uint32_t rate, std::uint16_t channels) const
-    {
-        ASSERT_GE(bytes.size(), kWavHeaderSize);
-        const auto data = static_cast<std::uint32_t>(DataBytes());
-        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + kWavHeaderSize), PcmWavHeader(rate, 16, channels, data));
-        EXPECT_EQ(data % (2u * channels), 0u);
-        ASSERT_LE(DataBytes(), CaptureInput().size());
-        EXPECT_TRUE(std::equal(bytes.begin() + kWavHeaderSize, bytes.end(), CaptureInput().begin()));
-    }
-
-    Bytes bytes;
-};
+// The data of a recorded file, after checking it is complete and consistent:
+// the header of the format, sizes matching the file, the input's bytes from
+// its start.
+Bytes Recorded(const std::string& path, std::uint16_t channels)
+{
+    Bytes data = RecordedWavData(path, 44100, channels);
+    EXPECT_TRUE(TheInputFromItsStart(data));
+    return data;
+}
 
 class RecordTest : public testing::Test
 {
@@ -99,9 +102,7 @@ TEST_P(RecordLengthTest, RecordsExactlyTheSecondsAskedForAndTurnsIdle)
     ASSERT_TRUE(WaitFor([&] { return file->IsMediaStopped(); }));
     EXPECT_EQ(file->GetElapsed(), (MediaTime{0, 0, 0}));
 
-    const Recorded recorded(m_path);
-    EXPECT_EQ(recorded.DataBytes(), seconds * kBytesPerSecond);
-    recorded.ExpectConsistent(44100, 2);
+    EXPECT_EQ(Recorded(m_path, 2).size(), seconds * kBytesPerSecond);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, RecordLengthTest, testing::Values(0, 2, 3));
@@ -136,42 +137,54 @@ TEST_F(RecordTest, StatesFollowTheRecordingThroughPauseAndResume)
     EXPECT_EQ(file->GetElapsed(), (MediaTime{0, 0, 0}));
 
     // The pause neither loses nor repeats any of the input.
-    const Recorded recorded(m_path);
-    EXPECT_EQ(recorded.DataBytes(), 3 * kBytesPerSecond);
-    recorded.ExpectConsistent(44100, 2);
+    EXPECT_EQ(Recorded(m_path, 2).size(), 3 * kBytesPerSecond);
 }
 
-TEST_F(RecordTest, DestroyingARecordingLeavesAConsistentFile)
+// A recording of three seconds ended after its first, in one way or another.
+struct EarlyEnd
 {
-    auto file = Open(Pace::RealTime);
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(file->StartRecord(3));
-    ASSERT_TRUE(WaitFor([&] { return RecordedASecond(*file); }));
+    const char* name;
+    void (*end)(std::unique_ptr<MMBoardFile>& file);
+};
 
+void PrintTo(const EarlyEnd& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void Destroy(std::unique_ptr<MMBoardFile>& file)
+{
     file.reset();
-
-    const Recorded recorded(m_path);
-    EXPECT_GE(recorded.DataBytes(), kBytesPerSecond);
-    EXPECT_LT(recorded.DataBytes(), 3 * kBytesPerSecond);
-    recorded.ExpectConsistent(44100, 2);
 }
 
-TEST_F(RecordTest, StopEndsARecordingWithAConsistentFile)
+void Stop(std::unique_ptr<MMBoardFile>& file)
 {
-    auto file = Open(Pace::RealTime);
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(file->StartRecord(3));
-    ASSERT_TRUE(WaitFor([&] { return RecordedASecond(*file); }));
-
     EXPECT_TRUE(file->StopMedia());
     EXPECT_TRUE(file->IsMediaStopped());
     EXPECT_EQ(file->GetElapsed(), (MediaTime{0, 0, 0}));
-
-    const Recorded recorded(m_path);
-    EXPECT_GE(recorded.DataBytes(), kBytesPerSecond);
-    EXPECT_LT(recorded.DataBytes(), 3 * kBytesPerSecond);
-    recorded.ExpectConsistent(44100, 2);
 }
+
+class RecordEarlyEndTest : public RecordTest, public testing::WithParamInterface<EarlyEnd>
+{
+};
+
+TEST_P(RecordEarlyEndTest, LeavesAConsistentFile)
+{
+    auto file = Open(Pace::RealTime);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->StartRecord(3));
+    ASSERT_TRUE(WaitFor([&] { return RecordedASecond(*file); }));
+
+    GetParam().end(file);
+
+    const Bytes data = Recorded(m_path, 2);
+    EXPECT_GE(data.size(), kBytesPerSecond);
+    EXPECT_LT(data.size(), 3 * kBytesPerSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, RecordEarlyEndTest,
+                         testing::Values(EarlyEnd{"Destroyed", Destroy}, EarlyEnd{"Stopped", Stop}),
+                         [](const testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordTest, DescribesAWaveFileInTheRecordingFormat)
 {
@@ -207,9 +220,7 @@ TEST_F(RecordTest, SeekingDoesNotMoveACapture)
     file->SeekTo(MediaTime{255, 255, 255});
     ASSERT_TRUE(WaitFor([&] { return file->IsMediaStopped(); }));
 
-    const Recorded recorded(m_path);
-    EXPECT_EQ(recorded.DataBytes(), 2 * kBytesPerSecond);
-    recorded.ExpectConsistent(44100, 2);
+    EXPECT_EQ(Recorded(m_path, 2).size(), 2 * kBytesPerSecond);
 }
 
 // The disk fills up while recording (writes limited to 64 KiB): the recording
@@ -231,9 +242,8 @@ TEST_F(RecordTest, AFileThatTakesNoMoreEndsTheRecordingWithACompleteFile)
     };
     EXPECT_EXIT(recordUnderTheLimit(), testing::ExitedWithCode(0), "");
 
-    const Recorded recorded(m_path);
-    EXPECT_EQ(recorded.bytes.size(), kLimit);
-    recorded.ExpectConsistent(44100, 2);
+    EXPECT_EQ(ReadBytes(m_path).size(), kLimit);
+    Recorded(m_path, 2);
 }
 
 TEST_F(RecordTest, AFileWithNoRoomAtAllStartsNoRecording)
@@ -340,9 +350,7 @@ TEST_F(WavFileStreamTest, RecordsMonoWhenAskedTo)
     ASSERT_TRUE(WaitFor([&] { return m_stream->GetState() == StreamState::Idle; }));
     EXPECT_EQ(m_stream->GetPosition(), kBytesPerSecond / 2);
 
-    const Recorded recorded(m_path);
-    EXPECT_EQ(recorded.DataBytes(), kBytesPerSecond / 2);
-    recorded.ExpectConsistent(44100, 1);
+    EXPECT_EQ(Recorded(m_path, 1).size(), kBytesPerSecond / 2);
 }
 
 TEST_F(WavFileStreamTest, RefusesLengthsAWavFileCannotHold)

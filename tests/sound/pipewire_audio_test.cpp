@@ -14,12 +14,12 @@
 #include "mm_board_sound_file.h"
 #include "pipewire_server.h"
 #include "played_stream.h"
+#include "recorded_wav.h"
 #include "server_playback.h"
 #include "signals.h"
 #include "sound_backend.h"
 #include "temp_files.h"
 #include "tone_envelope.h"
-#include "wav_header.h"
 
 #include <SDL.h>
 #include <wx/init.h>
@@ -217,15 +217,7 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return file->IsMediaStopped(); }));
         EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::Complete);
         file.reset();
-
-        const Bytes wav = ReadBytes(m_path);
-        if (wav.size() < kWavHeaderSize) {
-            ADD_FAILURE() << "no WAV header";
-            return {};
-        }
-        const auto size = static_cast<std::uint32_t>(wav.size() - kWavHeaderSize);
-        EXPECT_EQ(Bytes(wav.begin(), wav.begin() + kWavHeaderSize), PcmWavHeader(kLineRate, 16, kLineChannels, size));
-        return Bytes(wav.begin() + kWavHeaderSize, wav.end());
+        return RecordedWavData(m_path, kLineRate, kLineChannels);
     }
 
     std::string m_path;

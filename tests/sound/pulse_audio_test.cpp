@@ -14,13 +14,13 @@
 #include "mm_board_sound_file.h"
 #include "played_stream.h"
 #include "pulse_server.h"
+#include "recorded_wav.h"
 #include "recording/audio_device_stream.h"
 #include "server_playback.h"
 #include "signals.h"
 #include "sound_backend.h"
 #include "temp_files.h"
 #include "wav_bytes.h"
-#include "wav_header.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -185,19 +185,6 @@ protected:
         PulseTest::TearDown();
     }
 
-    // The data of the recorded file, after checking its header describes
-    // exactly them.
-    Bytes RecordedData() const
-    {
-        const Bytes file = ReadBytes(m_path);
-        EXPECT_GE(file.size(), kWavHeaderSize);
-        if (file.size() < kWavHeaderSize)
-            return {};
-        const auto size = static_cast<std::uint32_t>(file.size() - kWavHeaderSize);
-        EXPECT_EQ(Bytes(file.begin(), file.begin() + kWavHeaderSize), PcmWavHeader(kPulseRate, 16, 2, size));
-        return Bytes(file.begin() + kWavHeaderSize, file.end());
-    }
-
     // Records the seconds from the flowing line, to the end, and returns the
     // file's data. Two plain clients bracket the moment the capture began:
     // one listening from before the record command, one that starts once the
@@ -220,7 +207,7 @@ protected:
         EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::Complete);
         file.reset();
 
-        const Bytes data = RecordedData();
+        const Bytes data = RecordedWavData(m_path, kPulseRate, 2);
         EXPECT_TRUE(BeginsBetween(data, before.SoFar(), after.SoFar()));
         return data;
     }
@@ -302,7 +289,7 @@ TEST_F(PulseRecordTest, AServerKilledWhileRecordingLeavesACompleteFileAndTheNext
         EXPECT_EQ(file->GetRecordOutcome(), RecordOutcome::DeviceLost);
         file.reset();
 
-        const Bytes data = RecordedData();
+        const Bytes data = RecordedWavData(m_path, kPulseRate, 2);
         EXPECT_GE(data.size(), static_cast<std::size_t>(kPulseRate) * kCountingFrameBytes);
         EXPECT_LT(data.size(), static_cast<std::size_t>(5 * kPulseRate) * kCountingFrameBytes);
         EXPECT_TRUE(Unbroken(data, kPulseRate));

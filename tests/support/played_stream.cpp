@@ -24,19 +24,42 @@ bool PlayedStream::OnlySilenceLeft()
     return m_at == m_samples.size();
 }
 
-::testing::AssertionResult PlayedExactly(const std::vector<std::int16_t>& played,
-                                         const std::vector<std::int16_t>& expected)
+namespace {
+
+// The expected samples follow, after any silence, and only silence after them.
+::testing::AssertionResult WholeThenSilence(PlayedStream& stream, const std::vector<std::int16_t>& expected,
+                                            std::size_t playedSamples)
 {
-    PlayedStream stream(played);
     stream.SkipSilence();
     const std::size_t matched = stream.MatchPrefix(expected);
     if (matched != expected.size())
         return ::testing::AssertionFailure()
                << "only " << matched << " of " << expected.size() << " samples were played in order ("
-               << played.size() << " samples in the output)";
+               << playedSamples << " samples in the output)";
     if (!stream.OnlySilenceLeft())
         return ::testing::AssertionFailure() << "more sound follows the expected samples";
     return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+::testing::AssertionResult PlayedExactly(const std::vector<std::int16_t>& played,
+                                         const std::vector<std::int16_t>& expected)
+{
+    PlayedStream stream(played);
+    return WholeThenSilence(stream, expected, played.size());
+}
+
+::testing::AssertionResult PlayedCutShort(const std::vector<std::int16_t>& played,
+                                          const std::vector<std::int16_t>& cut,
+                                          const std::vector<std::int16_t>& next)
+{
+    PlayedStream stream(played);
+    stream.SkipSilence();
+    if (stream.MatchPrefix(cut) == cut.size())
+        return ::testing::AssertionFailure()
+               << "all " << cut.size() << " samples of the sound to be cut short were played";
+    return WholeThenSilence(stream, next, played.size());
 }
 
 } // namespace koevra_test

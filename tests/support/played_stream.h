@@ -31,6 +31,12 @@ private:
 ::testing::AssertionResult PlayedExactly(const std::vector<std::int16_t>& played,
                                          const std::vector<std::int16_t>& expected);
 
+// The played stream holds a beginning of the cut sound but not all of it,
+// then the next sound whole (if any), between silence.
+::testing::AssertionResult PlayedCutShort(const std::vector<std::int16_t>& played,
+                                          const std::vector<std::int16_t>& cut,
+                                          const std::vector<std::int16_t>& next = {});
+
 } // namespace koevra_test
 
 #endif
