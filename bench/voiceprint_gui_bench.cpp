@@ -131,8 +131,7 @@ void voiceprintCommandToScreen(benchmark::State& state)
         frame->OnVoiceprint(voiceprint);
         PumpUntil([frame, &shown] { return frame->m_dlgProgress == nullptr && shown != Clock::time_point{}; });
         state.SetIterationTime(std::chrono::duration<double>(shown - clicked).count());
-        wxCommandEvent stop;
-        frame->OnStop(stop);
+        frame->StopPlayback();
         frame->LoadWave(path); // back to the first-frame view
     }
     panel->Unbind(wxEVT_PAINT, notePicture);
