@@ -26,8 +26,8 @@
 #include "memory_reuse.h"
 #include "my_frame.h"
 #include "signals.h"
-#include "sound_backend.h"
 #include "sound_files.h"
+#include "toolkit_setup.h"
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "wave_image.h"
@@ -275,7 +275,7 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     // As the program's own start-up does.
     KeepFreedMemoryForReuse();
-    InstallSoundBackend();
+    SetUpToolkit();
     {
         wxEventLoop loop;
         wxEventLoopActivator activate(&loop);
