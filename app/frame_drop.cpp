@@ -43,8 +43,7 @@ bool MyFrame::ReadDroppedFiles(const wxArrayString& paths)
 {
     if (paths.empty() || !TakesClick(m_btnRead))
         return false;
-    wxCommandEvent stop;
-    OnStop(stop);
+    StopPlayback();
     const wxString& path = paths[0];
     // The file dialog makes the chosen file's folder the current one; so
     // does a drop.

@@ -61,8 +61,6 @@ void MyFrame::ProcSavePicture()
     if (path.empty())
         return;
     const wxImage picture = m_canvasPanel->RenderVoiceprint(PictureScale(filter)).ConvertToImage();
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
     const bool written = WriteWholeFile(
         path, [&picture](wxOutputStream& out) { return picture.SaveFile(out, wxBITMAP_TYPE_PNG); });
     if (!written) {

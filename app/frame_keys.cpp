@@ -12,28 +12,48 @@
 
 namespace {
 
+// What a key does once its gate lets it through; `command` is a button
+// event with the key's id.
+using KeyHandler = void (*)(MyFrame& frame, wxCommandEvent& command);
+
+// Everything a key is: its accelerator, the button whose readiness for a
+// click it waits for, and what it does.
 struct KeyCommand
 {
     int modifiers;
     int key;
     int id;
-    // The button whose readiness for a click the key waits for.
     int gate;
+    KeyHandler run;
 };
+
+// The keys with a button of their own press it, as a click does.
+void PressButton(MyFrame& frame, wxCommandEvent& command)
+{
+    wxWindow* const button = frame.FindWindow(command.GetId());
+    command.SetEventObject(button);
+    button->ProcessWindowEvent(command);
+}
 
 // Play takes Shift+Space, not Space: a focused button answers Space itself,
 // and Space must keep pressing whichever button has the focus.
 constexpr KeyCommand kKeyCommands[] = {
-    {wxACCEL_CTRL, 'O', ID_READ, ID_READ},
-    {wxACCEL_CTRL, 'Q', wxID_EXIT, wxID_EXIT},
-    {wxACCEL_NORMAL, WXK_ESCAPE, ID_STOP, ID_STOP},
-    {wxACCEL_SHIFT, WXK_SPACE, ID_PLAY, ID_PLAY},
-    {wxACCEL_NORMAL, WXK_PAGEDOWN, ID_PART_NEXT, ID_READ},
-    {wxACCEL_NORMAL, WXK_PAGEUP, ID_PART_PREVIOUS, ID_READ},
-    {wxACCEL_NORMAL, WXK_HOME, ID_PART_FIRST, ID_READ},
-    {wxACCEL_CTRL, 'E', ID_SAVE_PICTURE, ID_VOICEPRINT},
-    {wxACCEL_CTRL, 'C', ID_COPY_PICTURE, ID_VOICEPRINT},
-    {wxACCEL_CTRL | wxACCEL_SHIFT, 'E', ID_SAVE_PITCH, ID_VOICEPRINT},
+    {wxACCEL_CTRL, 'O', ID_READ, ID_READ, PressButton},
+    {wxACCEL_CTRL, 'Q', wxID_EXIT, wxID_EXIT, PressButton},
+    {wxACCEL_NORMAL, WXK_ESCAPE, ID_STOP, ID_STOP, PressButton},
+    {wxACCEL_SHIFT, WXK_SPACE, ID_PLAY, ID_PLAY, PressButton},
+    {wxACCEL_NORMAL, WXK_PAGEDOWN, ID_PART_NEXT, ID_READ,
+     [](MyFrame& frame, wxCommandEvent& command) { frame.OnNextPart(command); }},
+    {wxACCEL_NORMAL, WXK_PAGEUP, ID_PART_PREVIOUS, ID_READ,
+     [](MyFrame& frame, wxCommandEvent& command) { frame.OnPreviousPart(command); }},
+    {wxACCEL_NORMAL, WXK_HOME, ID_PART_FIRST, ID_READ,
+     [](MyFrame& frame, wxCommandEvent& command) { frame.OnFirstPart(command); }},
+    {wxACCEL_CTRL, 'E', ID_SAVE_PICTURE, ID_VOICEPRINT,
+     [](MyFrame& frame, wxCommandEvent&) { frame.ProcSavePicture(); }},
+    {wxACCEL_CTRL, 'C', ID_COPY_PICTURE, ID_VOICEPRINT,
+     [](MyFrame& frame, wxCommandEvent&) { frame.ProcCopyPicture(); }},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, 'E', ID_SAVE_PITCH, ID_VOICEPRINT,
+     [](MyFrame& frame, wxCommandEvent&) { frame.ProcSavePitch(); }},
 };
 
 const KeyCommand* KeyCommandOf(int id)
@@ -70,29 +90,5 @@ void MyFrame::OnKeyCommand(wxCommandEvent& event)
     if (!key || !TakesClick(FindWindow(key->gate)))
         return;
     wxCommandEvent command(wxEVT_BUTTON, key->id);
-    switch (key->id) {
-    case ID_PART_NEXT:
-        OnNextPart(command);
-        return;
-    case ID_PART_PREVIOUS:
-        OnPreviousPart(command);
-        return;
-    case ID_PART_FIRST:
-        OnFirstPart(command);
-        return;
-    case ID_SAVE_PICTURE:
-        ProcSavePicture();
-        return;
-    case ID_COPY_PICTURE:
-        ProcCopyPicture();
-        return;
-    case ID_SAVE_PITCH:
-        ProcSavePitch();
-        return;
-    default:
-        break;
-    }
-    wxWindow* const button = FindWindow(key->id);
-    command.SetEventObject(button);
-    button->ProcessWindowEvent(command);
+    key->run(*this, command);
 }

@@ -55,8 +55,7 @@ void LogConversion(const CWavPara& wave)
 
 void MyFrame::OnRead(wxCommandEvent&)
 {
-    wxCommandEvent stop;
-    OnStop(stop);
+    StopPlayback();
 
     wxFileDialog dialog(this, "Choose a sound file", wxEmptyString, wxEmptyString, kSoundFileWildcard,
                         wxFD_OPEN | wxFD_CHANGE_DIR, wxDefaultPosition, wxDefaultSize, "filedlg");

@@ -28,8 +28,7 @@ void MyFrame::OnNextPart(wxCommandEvent&)
         wxLogMessage("last part already shown.");
         return;
     }
-    wxCommandEvent stop;
-    OnStop(stop);
+    StopPlayback();
     ShowPart(part + 1);
 }
 
@@ -42,8 +41,7 @@ void MyFrame::OnPreviousPart(wxCommandEvent&)
         wxLogMessage("first part already shown.");
         return;
     }
-    wxCommandEvent stop;
-    OnStop(stop);
+    StopPlayback();
     ShowPart(part - 1);
 }
 
@@ -55,7 +53,6 @@ void MyFrame::OnFirstPart(wxCommandEvent&)
         wxLogMessage("first part already shown.");
         return;
     }
-    wxCommandEvent stop;
-    OnStop(stop);
+    StopPlayback();
     ShowPart(0);
 }

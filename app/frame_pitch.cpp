@@ -11,8 +11,7 @@ void extractPitch(MyFrame& frame, CWorkMemory* work, myCanvasPanel* panel)
 {
     if (!work || !panel || panel->m_contentKind != myCanvasPanel::kContentVoiceprint)
         return;
-    wxCommandEvent stop;
-    frame.OnStop(stop);
+    frame.StopPlayback();
     // Harmonics are counted on the levels of the voiceprint on screen.
     const HarmonicLevels countOn = panel->m_displayMode == myCanvasPanel::kShowRestored
                                        ? HarmonicLevels::Restored

@@ -28,8 +28,7 @@ void MyFrame::BuildWaveImage(wxSound& sound)
 
 void MyFrame::OnPlay(wxCommandEvent&)
 {
-    wxCommandEvent stop;
-    OnStop(stop);
+    StopPlayback();
     // A rate of zero or below makes the play time meaningless; such a sound is
     // never ready, but the guard keeps the arithmetic below safe on its own.
     if (!m_feeds->SoundReady() || m_wavePara->m_sampleRate <= 0)
@@ -79,6 +78,11 @@ void MyFrame::EndPlayLine()
 
 void MyFrame::OnStop(wxCommandEvent&)
 {
+    StopPlayback();
+}
+
+void MyFrame::StopPlayback()
+{
     m_canvasPanelUp->RedrawWavePanel();
     m_canvasPanel->RedrawVoiceprintPanel();
     EndPlayLine();
@@ -95,6 +99,5 @@ void MyFrame::ProcPlay()
 
 void MyFrame::ProcStop()
 {
-    wxCommandEvent event;
-    OnStop(event);
+    StopPlayback();
 }

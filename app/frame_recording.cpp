@@ -76,8 +76,7 @@ wxString MyFrame::MakeTimeStampName() const
 
 void MyFrame::OnRec(wxCommandEvent&)
 {
-    wxCommandEvent stop;
-    OnStop(stop);
+    StopPlayback();
     if (m_recordFile) {
         wxLogMessage("record stream already exist something wrong.");
         return;

@@ -27,8 +27,7 @@ constexpr std::chrono::milliseconds kProgressRedrawInterval{40};
 
 void MyFrame::OnVoiceprint(wxCommandEvent&)
 {
-    wxCommandEvent stop;
-    OnStop(stop);
+    StopPlayback();
     if (!m_feeds->SoundReady())
         return;
     ProcSetRange();

@@ -26,8 +26,8 @@
 #include "memory_reuse.h"
 #include "my_frame.h"
 #include "signals.h"
-#include "sound_backend.h"
 #include "sound_files.h"
+#include "toolkit_setup.h"
 #include "voiceprint.h"
 #include "wav_para.h"
 #include "wave_image.h"
@@ -131,8 +131,7 @@ void voiceprintCommandToScreen(benchmark::State& state)
         frame->OnVoiceprint(voiceprint);
         PumpUntil([frame, &shown] { return frame->m_dlgProgress == nullptr && shown != Clock::time_point{}; });
         state.SetIterationTime(std::chrono::duration<double>(shown - clicked).count());
-        wxCommandEvent stop;
-        frame->OnStop(stop);
+        frame->StopPlayback();
         frame->LoadWave(path); // back to the first-frame view
     }
     panel->Unbind(wxEVT_PAINT, notePicture);
@@ -276,7 +275,7 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     // As the program's own start-up does.
     KeepFreedMemoryForReuse();
-    InstallSoundBackend();
+    SetUpToolkit();
     {
         wxEventLoop loop;
         wxEventLoopActivator activate(&loop);

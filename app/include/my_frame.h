@@ -76,6 +76,10 @@ public:
     // The button would react to a click now: it is enabled and no
     // calculation blocks the window.
     bool TakesClick(const wxWindow* button) const;
+    // What the stop button does, and what each command that plays, reads,
+    // records or computes anew does first: the sound falls silent, the
+    // play-position line goes and both panels are drawn afresh.
+    void StopPlayback();
     void BuildWaveImage(wxSound& sound);
     void StartVoiceprintCalc();
     bool IsCalcCancelled();

@@ -2,14 +2,14 @@
 
 #include "memory_reuse.h"
 #include "my_frame.h"
-#include "sound_backend.h"
+#include "toolkit_setup.h"
 
 bool MyApp::OnInit()
 {
     if (!wxApp::OnInit())
         return false;
     KeepFreedMemoryForReuse();
-    InstallSoundBackend();
+    SetUpToolkit();
     auto* frame = new MyFrame("Koevra");
     frame->Show(true);
     frame->InitAfterShow();

@@ -5,8 +5,6 @@
 
 wxIconBundle KoevraIcons()
 {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
     wxIconBundle icons;
     for (std::size_t i = 0; i < kWindowIconPngsCount; ++i) {
         wxMemoryInputStream png(kWindowIconPngs[i].bytes, kWindowIconPngs[i].size);

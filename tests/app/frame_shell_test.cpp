@@ -54,8 +54,6 @@ private:
 // holds it at the size of a message box's icon.
 wxImage ThemeInformationIcon()
 {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
     return wxImage("/usr/share/icons/Adwaita/48x48/legacy/dialog-information.png", wxBITMAP_TYPE_PNG);
 }
 

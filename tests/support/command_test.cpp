@@ -248,8 +248,7 @@ bool CommandTest::RunVoiceprint()
         finished = PumpUntil([&] { return frame->m_dlgProgress == nullptr && finishes() > before; },
                              std::chrono::seconds(120));
     }
-    wxCommandEvent stop;
-    frame->OnStop(stop);
+    frame->StopPlayback();
     return finished;
 }
 

@@ -8,7 +8,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "sound_backend.h"
+#include "toolkit_setup.h"
 
 namespace {
 
@@ -39,9 +39,10 @@ int main(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
-    // As the program does at start-up: sounds play through SDL, whose driver
-    // each test chooses in its environment before the first sound starts it.
-    InstallSoundBackend();
+    // As the program does at start-up: pictures read and write PNG, and
+    // sounds play through SDL, whose driver each test chooses in its
+    // environment before the first sound starts it.
+    SetUpToolkit();
     // Reports that outlive a test window go to the console, never into a message box.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     int result = 0;
