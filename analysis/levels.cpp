@@ -14,11 +14,11 @@ namespace {
 constexpr double kDbPerNeper = 8.685889638065036;
 constexpr double kNoValue = std::numeric_limits<double>::infinity();
 
+// ln v as the vector logarithm of the loops below gives it.
+double lnOf(double v) { return logOf(Pair{v, v})[0]; }
 
 // q for one value. Multiplying by one positive constant keeps the order of
 // the values, so the largest r still gives the largest q.
-double lnOf(double v) { return logOf(Pair{v, v})[0]; }
-
 double scaledRest(double r, const LevelScale& s) { return r * s.restScale; }
 
 // The smallest positive q, for the case where the smallest positive r gives
