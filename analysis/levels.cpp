@@ -14,11 +14,11 @@ namespace {
 constexpr double kDbPerNeper = 8.685889638065036;
 constexpr double kNoValue = std::numeric_limits<double>::infinity();
 
+// ln v as the vector logarithm of the loops below gives it.
+double lnOf(double v) { return logOf(Pair{v, v})[0]; }
 
 // q for one value. Multiplying by one positive constant keeps the order of
 // the values, so the largest r still gives the largest q.
-double lnOf(double v) { return logOf(Pair{v, v})[0]; }
-
 double scaledRest(double r, const LevelScale& s) { return r * s.restScale; }
 
 // The smallest positive q, for the case where the smallest positive r gives
@@ -154,7 +154,7 @@ template <class V>
 }
 };
 
-bool present(const double* a, const double* b, const double* c, const double* d)
+bool allArraysGiven(const double* a, const double* b, const double* c, const double* d)
 {
     return a != nullptr && b != nullptr && c != nullptr && d != nullptr;
 }
@@ -200,7 +200,7 @@ PowerExtremes merged(const PowerExtremes& a, const PowerExtremes& b)
 
 void toDecibelPair(double* stdPower, double* stdDb, double* restPower, double* restDb, int count)
 {
-    if (!present(stdPower, stdDb, restPower, restDb) || count <= 0)
+    if (!allArraysGiven(stdPower, stdDb, restPower, restDb) || count <= 0)
         return;
     const PowerExtremes whole = powerExtremes(stdPower, restPower, count);
     convert(levelScaleOf(whole, restPower, count), stdPower, stdDb, restPower, restDb,
@@ -221,7 +221,7 @@ void toAlignedDecibels(const double* stdPower, double* stdDb, const double* rest
                        double* restDb, int rows, int cols)
 {
     const long long count = static_cast<long long>(rows) * cols;
-    if (!present(stdPower, stdDb, restPower, restDb) || rows <= 0 || cols <= 0 ||
+    if (!allArraysGiven(stdPower, stdDb, restPower, restDb) || rows <= 0 || cols <= 0 ||
         count > std::numeric_limits<int>::max())
         return;
     const int values = static_cast<int>(count);

@@ -9,8 +9,10 @@
 
 namespace {
 
-constexpr double kNothing = -160.0;
-constexpr double kSpan = 160.0;
+// The level that stands for none: no pitch, no harmonic, no power.
+constexpr double kNoLevelDb = -160.0;
+// The levels the frame and harmonic powers are scaled over to 0 ... 1.
+constexpr double kLevelRangeDb = 160.0;
 constexpr double kLoudFrame = -30.0;
 constexpr double kOctaveTolerance = 40.0;
 constexpr double kNoiseLevel = -40.0;
@@ -89,12 +91,12 @@ void pitchOfFrame(CWorkMemory& w, int f, const Geometry& g, HarmonicLevels count
     const double* const standard = w.m_stdDb.get() + static_cast<std::size_t>(f) * g.half;
 
     int P = firstMaximum(restored, g.lo, g.hi1);
-    double K = P >= 0 ? restored[P] : kNothing;
+    double K = P >= 0 ? restored[P] : kNoLevelDb;
     P = std::max(P, 0);
     const int Q = firstMaximum(restored, g.lo, g.hi2);
     if (Q > g.top) {
         P = 0;
-        K = kNothing;
+        K = kNoLevelDb;
     }
     // Down by octaves while the bin at half the frequency is nearly as strong.
     // Bin 0 ends the walk: halving it leads back to itself.
@@ -119,8 +121,8 @@ void pitchOfFrame(CWorkMemory& w, int f, const Geometry& g, HarmonicLevels count
     if (g.noiseFrom < g.half && std::any_of(restored + g.noiseFrom, restored + g.half,
                                             [](double v) { return v >= kNoiseLevel; })) {
         w.m_pitchHz[f] = 0;
-        w.m_pitchLevel[f] = kNothing;
-        w.m_harmonicPower[f] = kNothing;
+        w.m_pitchLevel[f] = kNoLevelDb;
+        w.m_harmonicPower[f] = kNoLevelDb;
     }
 }
 
@@ -140,7 +142,7 @@ void framePowers(CWorkMemory& w, int frames, int half)
     if (pmax > 0) {
         for (int f = 0; f < frames; ++f) {
             const double ratio = power[f] / pmax;
-            power[f] = ratio > 0 ? 20 * std::log10(ratio) : kNothing;
+            power[f] = ratio > 0 ? 20 * std::log10(ratio) : kNoLevelDb;
         }
     }
 }
@@ -150,8 +152,8 @@ void normaliseHarmonicPowers(double* harmonic, int frames)
     const double hmax = *std::max_element(harmonic, harmonic + frames);
     for (int f = 0; f < frames; ++f) {
         const double ratio = hmax > 0 ? harmonic[f] / hmax : 0.0;
-        const double db = ratio > 0 ? 20 * std::log10(ratio) : kNothing;
-        harmonic[f] = (db + kSpan) / kSpan;
+        const double db = ratio > 0 ? 20 * std::log10(ratio) : kNoLevelDb;
+        harmonic[f] = (db + kLevelRangeDb) / kLevelRangeDb;
     }
 }
 
@@ -177,8 +179,8 @@ void computePitchTracks(CWorkMemory& w, int sampleRate, HarmonicLevels countOn)
         !w.m_harmonicPower || !w.m_stdDb || !w.m_restDb)
         return;
     std::fill(w.m_pitchHz.get(), w.m_pitchHz.get() + frames, 0.0);
-    std::fill(w.m_pitchLevel.get(), w.m_pitchLevel.get() + frames, kNothing);
-    std::fill(w.m_harmonicPower.get(), w.m_harmonicPower.get() + frames, kNothing);
+    std::fill(w.m_pitchLevel.get(), w.m_pitchLevel.get() + frames, kNoLevelDb);
+    std::fill(w.m_harmonicPower.get(), w.m_harmonicPower.get() + frames, kNoLevelDb);
     framePowers(w, frames, half);
 
     if (sampleRate > 0) {
@@ -190,7 +192,7 @@ void computePitchTracks(CWorkMemory& w, int sampleRate, HarmonicLevels countOn)
     }
 
     for (int f = 0; f < frames; ++f)
-        w.m_framePower[f] = (w.m_framePower[f] + kSpan) / kSpan;
+        w.m_framePower[f] = (w.m_framePower[f] + kLevelRangeDb) / kLevelRangeDb;
     normaliseHarmonicPowers(w.m_harmonicPower.get(), frames);
     normaliseLevels(w.m_pitchLevel.get(), frames);
 }

@@ -12,8 +12,6 @@
 // callers that hold a whole complex signal, as the restoration's general
 // sub-bands do. Scaling: fft/fft_plan.h.
 
-#include "fft/fft_tables.h"
-
 // In-place transform of (re, im). Forward (inverse == 0) computes
 // X[k] = (1/n) * sum x[m] e^(-2 pi i k m / n); inverse computes
 // x[m] = sum X[k] e^(+2 pi i k m / n), unscaled. Returns 0, or 1 when the

@@ -73,7 +73,7 @@ private:
 // Frame i's standard power spectrum into a.power[0 ... N/2] and its
 // restoration into a.restored, with bin 0 of the restoration cleared. The
 // restoration starts from the same windowed spectrum as the standard analysis.
-void analyseFrame(const CWorkMemory& w, int i, double sensitivity, const FrameArrays& a)
+void analyzeFrame(const CWorkMemory& w, int i, double sensitivity, const FrameArrays& a)
 {
     const int N = w.m_frameLen;
     const double* const frame = w.m_span.get() + static_cast<std::size_t>(i) * w.m_shift;
@@ -99,7 +99,7 @@ double* row(const std::unique_ptr<double[]>& matrix, int i, int half)
 void computeFrame(CWorkMemory& w, int i, double sensitivity, const FrameArrays& a)
 {
     const int half = w.m_frameLen / 2;
-    analyseFrame(w, i, sensitivity, a);
+    analyzeFrame(w, i, sensitivity, a);
     a.power[0] = 0;
     double* const stdRow = row(w.m_stdPower, i, half);
     double* const restRow = row(w.m_restPower, i, half);
@@ -279,7 +279,7 @@ void analyzeFirstFrame(CWorkMemory& w, double sensitivity)
     if (!frameReady(w, 0) || !w.m_firstStdDb || !w.m_firstRestDb)
         return;
     const int half = w.m_frameLen / 2;
-    analyseFrame(w, 0, sensitivity, arraysOf(w));
+    analyzeFrame(w, 0, sensitivity, arraysOf(w));
     double* const stdRow = row(w.m_stdPower, 0, half);
     double* const restRow = row(w.m_restPower, 0, half);
     std::copy(w.m_power.get(), w.m_power.get() + half, stdRow);

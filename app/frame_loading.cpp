@@ -4,15 +4,14 @@
 
 #include <wx/log.h>
 
-#include <algorithm>
 #include <memory>
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include "loaded_sound.h"
 #include "panel_feeds.h"
 #include "sample_conversion.h"
-#include "voiceprint.h"
 #include "wav_para.h"
 #include "work_memory.h"
 
@@ -96,21 +95,15 @@ bool MyFrame::LoadSound(const wxString& path, long long firstFrame, bool read)
             wxLogMessage("bits/sample 16.");
         return false;
     }
-    wave->m_analysisOffset = 0;
-    wave->m_sensitivity = kDefaultSensitivity;
-    std::copy(wave->m_samples.get(), wave->m_samples.get() + wave->m_numSamples, wave->m_dblSamples.get());
-
     LogConversion(*wave);
     if (read && wave->m_framesInFile > wave->m_numSamples)
         wxLogMessage("long file: only its first %d samples are shown.", wave->m_numSamples);
     auto work = std::make_unique<CWorkMemory>();
-    if (!work->setAnalysisSpan(*wave, 0, wave->m_numSamples))
-        return false;
-    if (wave->SetRange(kDefaultFreqLow, kDefaultFreqHigh, kDefaultPowerLow, kDefaultPowerHigh) !=
-        RANGE_OK) {
+    const SoundSetUp setUp = setUpLoadedSound(*wave, *work);
+    if (setUp == SoundSetUp::BoundsRefused)
         wxLogMessage("non-correct param relation.");
+    if (setUp != SoundSetUp::Ready)
         return false;
-    }
 
     // The voiceprint and its overlay point into the work memory about to go;
     // the waveform and the spectrum are pointed at the new one just below.
@@ -121,7 +114,7 @@ bool MyFrame::LoadSound(const wxString& path, long long firstFrame, bool read)
     if (read)
         m_soundName = wxFileName(path).GetFullName();
     m_spanOffset = 0;
-    ReanalyseSpan();
+    ShowSpan();
     return true;
 }
 

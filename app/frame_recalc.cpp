@@ -20,6 +20,11 @@ const double kSensitivityStep = std::sqrt(10.0);
 void MyFrame::ReanalyseSpan()
 {
     analyzeFirstFrame(*m_workPara, m_wavePara->m_sensitivity);
+    ShowSpan();
+}
+
+void MyFrame::ShowSpan()
+{
     ShowAnalysisData();
     Refresh(true);
     Update();
@@ -49,9 +54,6 @@ void MyFrame::ProcResetRange()
         return;
     CWavPara& wave = *m_wavePara;
     wave.m_analysisOffset = 0;
-    // The double copy is refreshed from the 16-bit samples before the span is
-    // taken from it, so the whole sound is analysed from its original values.
-    std::copy(wave.m_samples.get(), wave.m_samples.get() + wave.m_numSamples, wave.m_dblSamples.get());
     if (!SetUpAnalysisSpan(0, wave.m_numSamples))
         return;
     ReanalyseSpan();
@@ -83,7 +85,7 @@ void MyFrame::ProcSensitivityReset()
 {
     if (!m_feeds->SoundReady())
         return;
-    m_wavePara->m_sensitivity = kDefaultSensitivity;
+    m_wavePara->m_sensitivity = kLoadedSensitivity;
     ReanalyseSpan();
 }
 

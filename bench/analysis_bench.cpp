@@ -1,3 +1,4 @@
+#include "loaded_sound.h"
 #include "signals.h"
 #include "spectral.h"
 #include "voiceprint.h"
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr int kRate = 44100;
+// The runs' sensitivity: 0.001 as a double, as the analysis tests give it,
+// not the float a loaded sound holds (kLoadedSensitivity).
 constexpr double kSensitivity = 0.001;
 
 // About 10.9 s of speech-like sound: voiced stretches with a gliding pitch and
@@ -24,8 +27,8 @@ std::vector<short> speechLikeSamples(int count)
     return koevra_test::GlidingVoice(count, kRate, speech, 12345);
 }
 
-// The longest sound the program keeps, set up for a voiceprint run; made once
-// for all benchmarks.
+// The longest sound the program keeps, set up as a loaded sound is for a
+// voiceprint run; made once for all benchmarks.
 struct LongestSound
 {
     CWavPara sound;
@@ -39,7 +42,7 @@ struct LongestSound
         sound.AllocSampleBuffers();
         std::copy(samples.begin(), samples.end(), sound.m_samples.get());
         std::copy(samples.begin(), samples.end(), sound.m_dblSamples.get());
-        work.setAnalysisSpan(sound, 0, kMaxSamples);
+        setUpLoadedSound(sound, work);
     }
 };
 

@@ -81,9 +81,9 @@ private:
     // The complex transform of n/2 points that a real-input forward
     // transform runs on, and cos, sin of 2 pi k / n for k = 0 ... n/4, with
     // which its result is split into the real signal's spectrum
-    // (split_spectrum.h). FFTW's own real-input plan, estimated, takes twice
-    // as long for 4096 points; a measured one is as fast, but measuring
-    // costs half a second at the first use.
+    // (split_spectrum.h). FFTW's own real-input plan is slower when
+    // estimated, and when measured makes the first use wait for the
+    // measuring.
     fftw_plan m_half = nullptr;
     std::vector<double> m_cos, m_sin;
     fftw_plan m_realInverse = nullptr;

@@ -6,7 +6,7 @@
 // picture of a panel, and the toolkit's copies of it, takes a few megabytes
 // that are freed right after it is drawn; given back, the next picture must
 // have each of its pages mapped in again, which on a virtual machine costs
-// several times the drawing itself. The analysis's matrices, 15 MB each for
+// more than the drawing itself. The analysis's matrices, 15 MB each for
 // the longest sound, are reused the same way when a new span is set up. Call
 // once at start-up. Does nothing where the allocator has no such settings.
 void KeepFreedMemoryForReuse();

@@ -172,7 +172,10 @@ private:
     // Sets the analysis span up and keeps the panels from ever drawing arrays
     // that the work memory released on the way.
     bool SetUpAnalysisSpan(int offset, int length);
+    // Analyses the span's first frame afresh and shows it (ShowSpan).
     void ReanalyseSpan();
+    // Shows the span and its first frame as they are analysed, at once.
+    void ShowSpan();
     // Shows the result matrix of a display mode (kShowStandard or
     // kShowRestored) and makes it the panel's mode.
     void ShowVariant(int displayMode);

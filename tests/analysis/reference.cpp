@@ -10,7 +10,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kTwoPi = 6.283185307179586;
-} // namespace
 
 void makeSinTable(int n, double* table)
 {
@@ -54,6 +53,8 @@ void makeBitReverseTable(int n, int* table)
         j = j + k;
     }
 }
+
+} // namespace
 
 int fftComplex(double* re, double* im, int n, int inverse)
 {

@@ -5,8 +5,6 @@
 // cached tables, no shortcuts. The engine's fast code is checked against it.
 namespace ref {
 
-void makeSinTable(int n, double* table);
-void makeBitReverseTable(int n, int* table);
 int fftComplex(double* re, double* im, int n, int inverse);
 void calcPowerPhase(const double* re, const double* im, double* power, double* phase, int n,
                     int& half);

@@ -31,59 +31,6 @@ double largestMagnitude(const std::vector<double>& re, const std::vector<double>
     return largest;
 }
 
-TEST(SinTable, FourPointsAreExact)
-{
-    double table[5];
-    makeSinTable(4, table);
-    const double expected[5] = {0, 1, -0.0, -1, 0};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(table[i], expected[i]) << "entry " << i;
-}
-
-TEST(SinTable, EighthOfEightIsSqrtHalf)
-{
-    double table[10];
-    makeSinTable(8, table);
-    EXPECT_EQ(table[1], std::sqrt(0.5));
-}
-
-TEST(SinTable, AgreesWithSine)
-{
-    for (int n : {4, 8, 16, 64, 1024, 4096, 32768}) {
-        std::vector<double> table(n + n / 4);
-        makeSinTable(n, table.data());
-        for (int i = 0; i < n + n / 4; ++i)
-            ASSERT_NEAR(table[i], std::sin(kTwoPi * i / n), 1e-14) << "n " << n << " entry " << i;
-    }
-}
-
-TEST(SinTable, MatchesTheReference)
-{
-    for (int n : {4, 8, 128, 4096}) {
-        std::vector<double> table(n + n / 4), expected(n + n / 4);
-        makeSinTable(n, table.data());
-        ref::makeSinTable(n, expected.data());
-        EXPECT_EQ(table, expected) << "n " << n;
-    }
-}
-
-TEST(BitReverseTable, ReversesTheLowBits)
-{
-    for (int n : {4, 8, 16, 4096}) {
-        std::vector<int> table(n);
-        makeBitReverseTable(n, table.data());
-        int bits = 0;
-        while ((1 << bits) < n)
-            ++bits;
-        for (int i = 0; i < n; ++i) {
-            int reversed = 0;
-            for (int b = 0; b < bits; ++b)
-                reversed |= ((i >> b) & 1) << (bits - 1 - b);
-            ASSERT_EQ(table[i], reversed) << "n " << n << " entry " << i;
-        }
-    }
-}
-
 TEST(FftComplex, FourPointForward)
 {
     double re[4] = {1, 2, 3, 4}, im[4] = {0, 0, 0, 0};

@@ -19,8 +19,12 @@ constexpr int WAVE_ERR_BITS = 5;
 constexpr int RANGE_OK = 0;
 constexpr int RANGE_ERR_NO_RATE = 3;
 
-// Restoration sensitivity of a freshly loaded sound.
-constexpr float kDefaultSensitivity = 0.001f;
+// The restoration sensitivity of a sound as constructed, which a read leaves
+// as it is: reading a file alone decides nothing of how it is analysed.
+constexpr float kConstructedSensitivity = 0.00001f;
+// The sensitivity a sound loaded for the window is given, and that the reset
+// command returns to: the one the raise and lower commands step from.
+constexpr float kLoadedSensitivity = 0.001f;
 
 // Display bounds of a freshly loaded sound, and what the resets return to.
 constexpr int kDefaultFreqLow = 0;

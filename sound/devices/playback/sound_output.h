@@ -34,8 +34,8 @@ struct OutputSpec
 // Playing back a recording needs no low latency but must not drop out on a
 // busy desktop: the sound server keeps about one device buffer, so the audio
 // thread must refill it within that time however long it is kept from the
-// processor. A tenth of a second (and the usual 23 ms) dropped out on a fully
-// loaded machine; a fifth held. The larger buffer does not delay the sound:
+// processor. A fifth of a second outlasts the waits a fully loaded machine
+// imposes on it. The larger buffer does not delay the sound:
 // the first one is handed over whole as the play starts, and the server
 // starts on it at once, so the play-position line stays in step with what is
 // heard. A stop still silences at once: it empties the queue and pauses the
