@@ -7,6 +7,7 @@
 #include "change_range_listener.h"
 #include "input/context_menu.h"
 #include "plot/canvas_dc.h"
+#include "plot/plot_area.h"
 
 using Listener = IProcChangeRangeListener;
 
@@ -98,7 +99,12 @@ void myCanvasPanel::ClearCanvas()
     const PixelStrokes strokes(dc);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(2, 2, size.x - 4, size.y - 4);
+    dc.DrawRectangle(PlotAreaOf(size));
+}
+
+wxRect myCanvasPanel::PlotArea() const
+{
+    return PlotAreaOf(wxSize(m_canvasWidth, m_canvasHeight));
 }
 
 bool myCanvasPanel::AdjustBitmapSize()
