@@ -138,17 +138,3 @@ void myCanvasPanel::OnPaint(wxPaintEvent&)
     // A bitmap of the window's scale covers its logical size pixel for pixel.
     dc.DrawBitmap(*m_camvasBitmap, 0, 0);
 }
-
-short SampleMax(const short* samples, int count)
-{
-    if (!samples || count <= 0)
-        return -1;
-    return *std::max_element(samples, samples + count);
-}
-
-short SampleMin(const short* samples, int count)
-{
-    if (!samples || count <= 0)
-        return -1;
-    return *std::min_element(samples, samples + count);
-}

@@ -186,8 +186,4 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// Largest and smallest of a run of 16-bit samples; -1 for both when it is empty.
-short SampleMax(const short* samples, int count);
-short SampleMin(const short* samples, int count);
-
 #endif
