@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "canvas_style.h"
 #include "change_range_listener.h"
 #include "input/context_menu.h"
 #include "plot/canvas_dc.h"
@@ -97,7 +98,7 @@ void myCanvasPanel::ClearCanvas()
     m_canvasHeight = size.y;
     CanvasDC dc(*m_camvasBitmap);
     const PixelStrokes strokes(dc);
-    dc.SetPen(*wxBLACK_PEN);
+    dc.SetPen(FramePen(*wxBLACK));
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(PlotAreaOf(size));
 }

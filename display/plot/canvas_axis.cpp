@@ -23,7 +23,7 @@ void DrawTicks(wxDC& dc, const FreqScale& scale, int step, int edge, int directi
 void myCanvasPanel::DrawFreqAxis(wxBitmap& bitmap, const wxRect& plot) const
 {
     PlotDC dc(bitmap, plot, *wxBLACK_BRUSH, PlotDC::Margin::Cleared);
-    dc.SetPen(NamedPen("white", 1));
+    dc.SetPen(FramePen(NamedColour("white")));
 
     if (m_freqLow >= m_freqHigh)
         return;
@@ -61,7 +61,7 @@ void myCanvasPanel::DrawPitchAxis(wxBitmap& bitmap, const wxRect& plot) const
         return;
     CanvasDC dc(bitmap);
     const PixelStrokes strokes(dc);
-    dc.SetPen(NamedPen("CORAL", 1));
+    dc.SetPen(FramePen(NamedColour("CORAL")));
     // Unlike the frequency axis, a range of exactly 1000 Hz already gets the coarse step.
     DrawTicks(dc, FreqScale{lo, hi, m_canvasHeight}, hi - lo >= 1000 ? 1000 : 100,
               plot.x + plot.width, -1);

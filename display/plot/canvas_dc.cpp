@@ -2,6 +2,8 @@
 
 #include <wx/graphics.h>
 
+#include "canvas_style.h"
+
 CanvasDC::CanvasDC(wxBitmap& bitmap) : wxMemoryDC(bitmap)
 {
     if (wxGraphicsContext* gc = GetGraphicsContext())
@@ -29,7 +31,7 @@ PlotDC::PlotDC(wxBitmap& bitmap, const wxRect& plot, const wxBrush& fill, Margin
     : CanvasDC(bitmap), m_hasArea(plot.width > 0 && plot.height > 0),
       m_strokes(Prepared(*this, margin))
 {
-    SetPen(*wxBLACK_PEN);
+    SetPen(FramePen(*wxBLACK));
     SetBrush(fill);
     if (m_hasArea)
         DrawRectangle(plot);

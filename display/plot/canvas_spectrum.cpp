@@ -11,6 +11,8 @@ void myCanvasPanel::DrawSpectrum(wxBitmap& bitmap, const wxRect& plot) const
     PlotDC dc(bitmap, plot, *wxWHITE_BRUSH, PlotDC::Margin::Kept);
     if (!dc.HasArea() || !m_spectrumData)
         return;
+    // The curve keeps the round ends of the toolkit's pen.
+    dc.SetPen(*wxBLACK_PEN);
 
     const int x0 = plot.x;
     const int y0 = plot.y;

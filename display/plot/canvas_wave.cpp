@@ -13,6 +13,8 @@ void myCanvasPanel::DrawWave(wxBitmap& bitmap, const wxRect& plot) const
     const int n = m_waveCount;
     if (!dc.HasArea() || !m_waveData || n <= 0)
         return;
+    // The curve keeps the round ends: a group without extent is a dot.
+    dc.SetPen(*wxBLACK_PEN);
 
     const int x0 = plot.x;
     const int y0 = plot.y;
