@@ -2,6 +2,7 @@
 
 #include "bin_of.h"
 #include "canvas_panel.h"
+#include "sample_extremes.h"
 #include "wav_para.h"
 #include "work_memory.h"
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "canvas_style.h"
 #include "change_range_listener.h"
 #include "input/context_menu.h"
 #include "plot/canvas_dc.h"
+#include "plot/plot_area.h"
 
 using Listener = IProcChangeRangeListener;
 
@@ -96,9 +98,14 @@ void myCanvasPanel::ClearCanvas()
     m_canvasHeight = size.y;
     CanvasDC dc(*m_camvasBitmap);
     const PixelStrokes strokes(dc);
-    dc.SetPen(*wxBLACK_PEN);
+    dc.SetPen(FramePen(*wxBLACK));
     dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(2, 2, size.x - 4, size.y - 4);
+    dc.DrawRectangle(PlotAreaOf(size));
+}
+
+wxRect myCanvasPanel::PlotArea() const
+{
+    return PlotAreaOf(wxSize(m_canvasWidth, m_canvasHeight));
 }
 
 bool myCanvasPanel::AdjustBitmapSize()
@@ -131,18 +138,4 @@ void myCanvasPanel::OnPaint(wxPaintEvent&)
     }
     // A bitmap of the window's scale covers its logical size pixel for pixel.
     dc.DrawBitmap(*m_camvasBitmap, 0, 0);
-}
-
-short SampleMax(const short* samples, int count)
-{
-    if (!samples || count <= 0)
-        return -1;
-    return *std::max_element(samples, samples + count);
-}
-
-short SampleMin(const short* samples, int count)
-{
-    if (!samples || count <= 0)
-        return -1;
-    return *std::min_element(samples, samples + count);
 }

@@ -11,7 +11,7 @@ void myCanvasPanel::SetWaveData(const double* samples, int count, double maxValu
     m_playStart = 0;
     m_playLength = count;
     AdjustBitmapSize();
-    DrawWave(2, 2, m_canvasWidth - 4, m_canvasHeight - 4);
+    DrawWave(*m_camvasBitmap, PlotArea());
     m_waveEmpty = 0;
     m_contentKind = kContentWave;
 }
@@ -26,7 +26,7 @@ void myCanvasPanel::SetSpectrumData(const double* spectrumDb, int bins, int lowB
     m_powerLow = lowDb;
     m_powerHigh = highDb;
     AdjustBitmapSize();
-    DrawSpectrum(2, 2, m_canvasWidth - 4, m_canvasHeight - 4);
+    DrawSpectrum(*m_camvasBitmap, PlotArea());
     m_contentKind = kContentSpectrum;
 }
 
@@ -36,7 +36,9 @@ void myCanvasPanel::SetFreqAxis(int sampleRate, int lowHz, int highHz)
     m_freqLow = lowHz;
     m_freqHigh = highHz;
     AdjustBitmapSize();
-    DrawFreqAxis(2, 2, m_canvasWidth - 4, m_canvasHeight - 4);
+    DrawFreqAxis(*m_camvasBitmap, PlotArea());
+    // The axis cleared the bitmap; the overlay returns with the next pitch.
+    m_overlayShown = false;
 }
 
 void myCanvasPanel::SetVoiceprintData(const double* matrixDb, int frames, int bins, int sampleRate,
@@ -53,7 +55,7 @@ void myCanvasPanel::SetVoiceprintData(const double* matrixDb, int frames, int bi
     m_powerLow = lowDb;
     m_powerHigh = highDb;
     AdjustBitmapSize();
-    DrawVoiceprint(2, 2, m_canvasWidth - 4, m_canvasHeight - 4);
+    DrawVoiceprint(*m_camvasBitmap, PlotArea());
     m_contentKind = kContentVoiceprint;
 }
 
@@ -72,7 +74,8 @@ void myCanvasPanel::SetPitchData(const double* pitchHz, int count, double topHz,
     m_totalPowerData = totalPower;
     m_powerOnHarmonicsData = powerOnHarmonics;
     AdjustBitmapSize();
-    DrawPitchOverlay(2, 2, m_canvasWidth - 4, m_canvasHeight - 4);
+    if (DrawPitchOverlay(*m_camvasBitmap, PlotArea()))
+        m_overlayShown = true;
 }
 
 void myCanvasPanel::DropVoiceprintData()

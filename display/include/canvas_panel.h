@@ -64,12 +64,17 @@ public:
     void DrawPlayLine(int x);
     void ClearPlayLine();
 
-    void DrawWave(int x0, int y0, int pw, int ph);
-    void DrawSpectrum(int x0, int y0, int pw, int ph);
-    void DrawVoiceprint(int x0, int y0, int pw, int ph);
-    void DrawFreqAxis(int x0, int y0, int pw, int ph);
-    void DrawPitchOverlay(int x0, int y0, int pw, int ph);
-    void DrawPitchAxis();
+    // The renderings of the plot area `plot` and the frame around it, on a
+    // bitmap of the panel's logical size at any scale: the panel's own or a
+    // picture's.
+    void DrawWave(wxBitmap& bitmap, const wxRect& plot) const;
+    void DrawSpectrum(wxBitmap& bitmap, const wxRect& plot) const;
+    void DrawVoiceprint(wxBitmap& bitmap, const wxRect& plot) const;
+    // Clears the bitmap: whatever it showed goes, the overlay with it.
+    void DrawFreqAxis(wxBitmap& bitmap, const wxRect& plot) const;
+    // Returns whether there was an overlay to draw.
+    bool DrawPitchOverlay(wxBitmap& bitmap, const wxRect& plot) const;
+    void DrawPitchAxis(wxBitmap& bitmap, const wxRect& plot) const;
 
     void PopupWaveMenu(int x, int y);
     void PopupSpectrumMenu(int x, int y);
@@ -87,7 +92,7 @@ public:
     // The voiceprint panel's picture as it shows, drawn anew at `scale`
     // device pixels a logical pixel: the panel's own bitmap at the panel's
     // scale, a sharper and larger one above it.
-    wxBitmap RenderVoiceprint(double scale);
+    wxBitmap RenderVoiceprint(double scale) const;
 
     // The bitmap the panel paints, or null before it is first built.
     const wxBitmap* GetCanvasBitmap() const { return m_camvasBitmap.get(); }
@@ -162,10 +167,12 @@ private:
     std::unique_ptr<wxBitmap> NewScaledBitmap(int width, int height) const;
     static std::unique_ptr<wxBitmap> NewScaledBitmap(int width, int height, double scale);
     void NewWhiteBitmap(int width, int height);
+    // The plot area of the bitmap's panel size.
+    wxRect PlotArea() const;
     // Makes the image, with the pixels of the bitmap at its scale, the bitmap.
     void ReplaceBitmap(const wxImage& image);
     void PaintVoiceprint(wxImage& image, int lowHz, int highHz) const;
-    void DrawFreqLabels(int x0, int y0, int ph, int lowHz, int highHz);
+    void DrawFreqLabels(wxBitmap& bitmap, const wxRect& plot, int lowHz, int highHz) const;
     int DeviceRows(const wxImage& image) const;
     void RestoreSelectionMark(wxImage& image);
     void RestorePlayLine(wxImage& image) const;
@@ -178,9 +185,5 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// Largest and smallest of a run of 16-bit samples; -1 for both when it is empty.
-short SampleMax(const short* samples, int count);
-short SampleMin(const short* samples, int count);
 
 #endif

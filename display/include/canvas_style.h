@@ -17,6 +17,12 @@ wxColour NamedColour(const char* name);
 // A solid pen of a named colour.
 wxPen NamedPen(const char* name, int width);
 
+// The 1-pixel pen of a plot's frame, its axis lines and their ticks: square
+// at its ends and corners, so every line covers whole logical pixels at every
+// scale. Round ends, the toolkit's own, leave out the corner device pixels of
+// a pen several device pixels wide.
+wxPen FramePen(const wxColour& colour);
+
 // Prepares the context for text: the 8-point default font in the named
 // colour, on a transparent background.
 void UseLabelStyle(wxDC& dc, const char* colourName);

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include "canvas_panel.h"
+#include "plot/plot_area.h"
 
 void myCanvasPanel::OnMouse(wxMouseEvent& event)
 {
@@ -88,18 +89,17 @@ void myCanvasPanel::OnDrag(const wxPoint& point)
 
 bool myCanvasPanel::SelectDraggedRange()
 {
-    // The plot starts 2 pixels in and is w - 4 wide; a panel that narrow has
-    // no plot to select in.
-    const int plotWidth = GetClientSize().x - 4;
-    if (plotWidth <= 0)
+    // A panel too narrow for a plot has nothing to select in.
+    const wxRect plot = PlotAreaOf(GetClientSize());
+    if (plot.width <= 0)
         return false;
     // Both ends are held within the plot, so the range never runs past the
     // span, nor backwards where the whole drag lies beside the plot.
-    const int lo = std::clamp(std::min(m_dragStartX, m_dragEndX) - 2, 0, plotWidth);
-    const int hi = std::clamp(std::max(m_dragStartX, m_dragEndX) - 2, 0, plotWidth);
-    const int samplesPerPixel = m_waveCount / plotWidth;
+    const int lo = std::clamp(std::min(m_dragStartX, m_dragEndX) - plot.x, 0, plot.width);
+    const int hi = std::clamp(std::max(m_dragStartX, m_dragEndX) - plot.x, 0, plot.width);
+    const int samplesPerPixel = m_waveCount / plot.width;
     m_playStart = samplesPerPixel * lo;
     m_playLength = samplesPerPixel * (hi - lo);
-    MarkSelection(lo + 2, hi - lo);
+    MarkSelection(lo + plot.x, hi - lo);
     return true;
 }

@@ -20,46 +20,38 @@ void DrawTicks(wxDC& dc, const FreqScale& scale, int step, int edge, int directi
 
 } // namespace
 
-void myCanvasPanel::DrawFreqAxis(int x0, int y0, int pw, int ph)
+void myCanvasPanel::DrawFreqAxis(wxBitmap& bitmap, const wxRect& plot) const
 {
-    if (!m_camvasBitmap)
-        return;
-    CanvasDC dc(*m_camvasBitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    m_overlayShown = false;
-    const PixelStrokes strokes(dc);
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-    if (pw > 0 && ph > 0)
-        dc.DrawRectangle(x0, y0, pw, ph);
-    dc.SetPen(NamedPen("white", 1));
+    PlotDC dc(bitmap, plot, *wxBLACK_BRUSH, PlotDC::Margin::Cleared);
+    dc.SetPen(FramePen(NamedColour("white")));
 
     if (m_freqLow >= m_freqHigh)
         return;
     const auto [lo, hi] = WithinNyquist(m_freqLow, m_freqHigh, m_sampleRate);
-    const int w = m_canvasWidth;
-    const int h = m_canvasHeight;
-    dc.DrawLine(2, h - 2, 2, 2);
-    dc.DrawLine(w - 2, h - 2, 2, h - 2);
+    // The axis lines reach one pixel beyond the plot area, to its right and
+    // bottom edges.
+    const int right = plot.x + plot.width;
+    const int bottom = plot.y + plot.height;
+    dc.DrawLine(plot.x, bottom, plot.x, plot.y);
+    dc.DrawLine(right, bottom, plot.x, bottom);
     // Bounds beyond the Nyquist frequency leave no range to put ticks on.
     if (m_sampleRate <= 0 || hi <= 0 || hi <= lo)
         return;
-    DrawTicks(dc, FreqScale{lo, hi, h}, hi - lo > 1000 ? 1000 : 100, 2, 1);
+    DrawTicks(dc, FreqScale{lo, hi, m_canvasHeight}, hi - lo > 1000 ? 1000 : 100, plot.x, 1);
 }
 
-void myCanvasPanel::DrawFreqLabels(int x0, int y0, int ph, int lowHz, int highHz)
+void myCanvasPanel::DrawFreqLabels(wxBitmap& bitmap, const wxRect& plot, int lowHz,
+                                   int highHz) const
 {
-    CanvasDC dc(*m_camvasBitmap);
+    CanvasDC dc(bitmap);
     UseLabelStyle(dc, "WHITE");
-    dc.DrawText(wxString::Format("%ldHz", static_cast<long>(highHz)), x0 + 5, y0);
-    dc.DrawText(wxString::Format("%ldHz", static_cast<long>(lowHz)), x0 + 5, ph - y0 - 10);
+    const int x = plot.x + 5;
+    dc.DrawText(wxString::Format("%ldHz", static_cast<long>(highHz)), x, plot.y);
+    dc.DrawText(wxString::Format("%ldHz", static_cast<long>(lowHz)), x, plot.height - plot.y - 10);
 }
 
-void myCanvasPanel::DrawPitchAxis()
+void myCanvasPanel::DrawPitchAxis(wxBitmap& bitmap, const wxRect& plot) const
 {
-    if (!m_camvasBitmap)
-        return;
     const int bottom = TruncWithin(m_pitchBottom, INT_MAX / 2);
     const int top = TruncWithin(m_pitchTop, INT_MAX / 2);
     if (bottom >= top)
@@ -67,10 +59,10 @@ void myCanvasPanel::DrawPitchAxis()
     const auto [lo, hi] = WithinNyquist(bottom, top, m_sampleRate);
     if (m_sampleRate <= 0 || hi <= lo)
         return;
-    CanvasDC dc(*m_camvasBitmap);
+    CanvasDC dc(bitmap);
     const PixelStrokes strokes(dc);
-    dc.SetPen(NamedPen("CORAL", 1));
+    dc.SetPen(FramePen(NamedColour("CORAL")));
     // Unlike the frequency axis, a range of exactly 1000 Hz already gets the coarse step.
     DrawTicks(dc, FreqScale{lo, hi, m_canvasHeight}, hi - lo >= 1000 ? 1000 : 100,
-              m_canvasWidth - 2, -1);
+              plot.x + plot.width, -1);
 }

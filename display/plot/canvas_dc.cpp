@@ -2,6 +2,8 @@
 
 #include <wx/graphics.h>
 
+#include "canvas_style.h"
+
 CanvasDC::CanvasDC(wxBitmap& bitmap) : wxMemoryDC(bitmap)
 {
     if (wxGraphicsContext* gc = GetGraphicsContext())
@@ -23,4 +25,22 @@ PixelStrokes::~PixelStrokes()
 {
     if (m_moved)
         m_dc.SetTransformMatrix(m_before);
+}
+
+PlotDC::PlotDC(wxBitmap& bitmap, const wxRect& plot, const wxBrush& fill, Margin margin)
+    : CanvasDC(bitmap), m_hasArea(plot.width > 0 && plot.height > 0),
+      m_strokes(Prepared(*this, margin))
+{
+    SetPen(FramePen(*wxBLACK));
+    SetBrush(fill);
+    if (m_hasArea)
+        DrawRectangle(plot);
+}
+
+wxDC& PlotDC::Prepared(wxDC& dc, Margin margin)
+{
+    dc.SetBackground(*wxWHITE_BRUSH);
+    if (margin == Margin::Cleared)
+        dc.Clear();
+    return dc;
 }

@@ -3,7 +3,9 @@
 
 #include <wx/affinematrix2d.h>
 #include <wx/bitmap.h>
+#include <wx/brush.h>
 #include <wx/dcmemory.h>
+#include <wx/gdicmn.h>
 
 // A memory device context on a panel's bitmap that draws whole pixels. Where
 // the toolkit draws through an anti-aliasing graphics context (GTK 3), lines
@@ -35,6 +37,29 @@ private:
     wxDC& m_dc;
     const wxAffineMatrix2D m_before;
     const bool m_moved;
+};
+
+// The context in which a plot is drawn: the bitmap's background white, the
+// plot area framed in black and filled with `fill` where it has width and
+// height, and the strokes drawn while it lives on whole pixels. A plot that
+// covers its whole panel clears the bitmap first; one laid over what the
+// panel shows keeps the pixels outside the plot area as they were.
+class PlotDC : public CanvasDC
+{
+public:
+    enum class Margin { Cleared, Kept };
+
+    PlotDC(wxBitmap& bitmap, const wxRect& plot, const wxBrush& fill, Margin margin);
+
+    // The plot area has room for anything.
+    bool HasArea() const { return m_hasArea; }
+
+private:
+    // The context with its background set, and cleared where `margin` says.
+    static wxDC& Prepared(wxDC& dc, Margin margin);
+
+    const bool m_hasArea;
+    const PixelStrokes m_strokes;
 };
 
 #endif

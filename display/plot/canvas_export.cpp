@@ -13,30 +13,16 @@ bool myCanvasPanel::ShowsVoiceprintWithPitch() const
     return ShowsVoiceprint() && m_pitchHzData;
 }
 
-wxBitmap myCanvasPanel::RenderVoiceprint(double scale)
+wxBitmap myCanvasPanel::RenderVoiceprint(double scale) const
 {
-    // The routines draw on the panel's bitmap: they are lent one of the
-    // chosen scale, and the panel gets its own back whatever happens.
-    struct Loan
-    {
-        myCanvasPanel& panel;
-        std::unique_ptr<wxBitmap> own;
-        const bool overlayShown;
-        ~Loan()
-        {
-            panel.m_camvasBitmap = std::move(own);
-            panel.m_overlayShown = overlayShown;
-        }
-    };
-    const Loan loan{*this, std::move(m_camvasBitmap), m_overlayShown};
-    m_camvasBitmap = NewScaledBitmap(m_canvasWidth, m_canvasHeight, scale);
-    const int pw = m_canvasWidth - 4;
-    const int ph = m_canvasHeight - 4;
-    DrawFreqAxis(2, 2, pw, ph);
-    DrawVoiceprint(2, 2, pw, ph);
+    const std::unique_ptr<wxBitmap> picture =
+        NewScaledBitmap(m_canvasWidth, m_canvasHeight, scale);
+    const wxRect plot = PlotArea();
+    DrawFreqAxis(*picture, plot);
+    DrawVoiceprint(*picture, plot);
     // The overlay is gone from the panel after a change of the bounds until
     // the pitch is extracted again; the picture is what the panel shows.
-    if (loan.overlayShown)
-        DrawPitchOverlay(2, 2, pw, ph);
-    return *m_camvasBitmap;
+    if (m_overlayShown)
+        DrawPitchOverlay(*picture, plot);
+    return *picture;
 }

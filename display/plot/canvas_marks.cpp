@@ -8,6 +8,7 @@
 
 #include "canvas_panel.h"
 #include "plot/canvas_geometry.h"
+#include "plot/plot_area.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ void myCanvasPanel::SetPlayPosition(int sample)
 {
     if (m_waveCount <= 0)
         return;
-    const int width = GetClientSize().x;
-    DrawPlayLine(TruncPixel(static_cast<double>(width - 4) * sample / m_waveCount) + 2);
+    const wxRect plot = PlotAreaOf(GetClientSize());
+    DrawPlayLine(TruncPixel(static_cast<double>(plot.width) * sample / m_waveCount) + plot.x);
     Refresh(true);
 }
 

@@ -230,16 +230,16 @@ void DrawLegend(wxDC& dc, const myCanvasPanel& panel, int x0, int y0, int pw, in
 
 } // namespace
 
-void myCanvasPanel::DrawPitchOverlay(int x0, int y0, int pw, int ph)
+bool myCanvasPanel::DrawPitchOverlay(wxBitmap& bitmap, const wxRect& plot) const
 {
-    if (!m_pitchHzData || !m_camvasBitmap)
-        return;
+    if (!m_pitchHzData)
+        return false;
     {
-        CanvasDC dc(*m_camvasBitmap);
-        OverlayPainter(dc, *this, x0, y0, pw, ph).Draw();
-        DrawLegend(dc, *this, x0, y0, pw, ph);
+        CanvasDC dc(bitmap);
+        OverlayPainter(dc, *this, plot.x, plot.y, plot.width, plot.height).Draw();
+        DrawLegend(dc, *this, plot.x, plot.y, plot.width, plot.height);
     }
     // The scale draws on the bitmap through a context of its own.
-    DrawPitchAxis();
-    m_overlayShown = true;
+    DrawPitchAxis(bitmap, plot);
+    return true;
 }

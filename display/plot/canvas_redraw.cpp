@@ -9,7 +9,7 @@ void myCanvasPanel::RedrawWavePanel()
 {
     if (!AdjustBitmapSize())
         return;
-    DrawWave(2, 2, m_canvasWidth - 4, m_canvasHeight - 4);
+    DrawWave(*m_camvasBitmap, PlotArea());
     if (!m_archImage && m_markX == 0 && m_markCanvasWidth == 0)
         return;
     // The mark keeps its place relative to the panel's width.
@@ -29,14 +29,13 @@ void myCanvasPanel::RedrawVoiceprintPanel()
 {
     if (!AdjustBitmapSize())
         return;
-    const int pw = m_canvasWidth - 4;
-    const int ph = m_canvasHeight - 4;
+    const wxRect plot = PlotArea();
     if (m_contentKind == kContentSpectrum) {
-        DrawSpectrum(2, 2, pw, ph);
+        DrawSpectrum(*m_camvasBitmap, plot);
         return;
     }
     // A voiceprint, or nothing shown yet: then only the dark plot area.
-    DrawFreqAxis(2, 2, pw, ph);
-    DrawVoiceprint(2, 2, pw, ph);
-    DrawPitchOverlay(2, 2, pw, ph);
+    DrawFreqAxis(*m_camvasBitmap, plot);
+    DrawVoiceprint(*m_camvasBitmap, plot);
+    m_overlayShown = DrawPitchOverlay(*m_camvasBitmap, plot);
 }

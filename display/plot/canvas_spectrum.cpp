@@ -5,21 +5,19 @@
 #include "plot/canvas_dc.h"
 #include "plot/canvas_geometry.h"
 
-void myCanvasPanel::DrawSpectrum(int x0, int y0, int pw, int ph)
+void myCanvasPanel::DrawSpectrum(wxBitmap& bitmap, const wxRect& plot) const
 {
-    if (!m_camvasBitmap)
+    // Laid over what the panel showed: only the plot area is the spectrum's.
+    PlotDC dc(bitmap, plot, *wxWHITE_BRUSH, PlotDC::Margin::Kept);
+    if (!dc.HasArea() || !m_spectrumData)
         return;
-    CanvasDC dc(*m_camvasBitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    if (pw <= 0 || ph <= 0)
-        return;
-    const PixelStrokes strokes(dc);
+    // The curve keeps the round ends of the toolkit's pen.
     dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(x0, y0, pw, ph);
-    if (!m_spectrumData)
-        return;
 
+    const int x0 = plot.x;
+    const int y0 = plot.y;
+    const int pw = plot.width;
+    const int ph = plot.height;
     const double* const q = m_spectrumData;
     const int lo = m_freqLow;
     const int hi = m_freqHigh;

@@ -20,6 +20,14 @@ wxPen NamedPen(const char* name, int width)
     return wxPen(NamedColour(name), width, wxPENSTYLE_SOLID);
 }
 
+wxPen FramePen(const wxColour& colour)
+{
+    wxPen pen(colour, 1, wxPENSTYLE_SOLID);
+    pen.SetCap(wxCAP_PROJECTING);
+    pen.SetJoin(wxJOIN_MITER);
+    return pen;
+}
+
 void UseLabelStyle(wxDC& dc, const char* colourName)
 {
     dc.SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_DEFAULT)));

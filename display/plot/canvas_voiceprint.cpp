@@ -56,19 +56,23 @@ int LevelOf(double v, double low, double high)
 
 } // namespace
 
-void myCanvasPanel::DrawVoiceprint(int x0, int y0, int pw, int ph)
+void myCanvasPanel::DrawVoiceprint(wxBitmap& bitmap, const wxRect& plot) const
 {
-    if (m_freqLow >= m_freqHigh || !m_camvasBitmap)
+    if (m_freqLow >= m_freqHigh)
         return;
     const auto [lo, hi] = WithinNyquist(m_freqLow, m_freqHigh, m_sampleRate);
     if (!m_vpData)
         return;
+    const int x0 = plot.x;
+    const int y0 = plot.y;
+    const int pw = plot.width;
+    const int ph = plot.height;
     const int drawWidth = VoiceprintDrawWidth(m_vpFrames, m_frameShift, m_vpBins, pw);
     if (drawWidth > 0 && ph > 0 && m_vpBins > 0 && m_sampleRate > 0 && hi > lo) {
         // The picture is made as an image of its own place and drawn into the
         // bitmap, which is then never read back pixel by pixel: the image
         // covers the plot area, rows y0 + 1 ... y0 + ph, centred across it.
-        const double scale = m_camvasBitmap->GetScaleFactor();
+        const double scale = bitmap.GetScaleFactor();
         const int left = x0 + (pw - drawWidth) / 2;
         wxImage image(DevicePixel(left + drawWidth, scale) - DevicePixel(left, scale),
                       DevicePixel(y0 + ph + 1, scale) - DevicePixel(y0 + 1, scale), false);
@@ -76,10 +80,10 @@ void myCanvasPanel::DrawVoiceprint(int x0, int y0, int pw, int ph)
             PaintVoiceprint(image, lo, hi);
             wxBitmap picture(image);
             picture.SetScaleFactor(scale);
-            CanvasDC(*m_camvasBitmap).DrawBitmap(picture, left, y0 + 1);
+            CanvasDC(bitmap).DrawBitmap(picture, left, y0 + 1);
         }
     }
-    DrawFreqLabels(x0, y0, ph, lo, hi);
+    DrawFreqLabels(bitmap, plot, lo, hi);
 }
 
 // Column i of the image samples the frames at i * frames / columns, row j

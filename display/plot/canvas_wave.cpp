@@ -7,23 +7,19 @@
 #include "plot/canvas_dc.h"
 #include "plot/canvas_geometry.h"
 
-void myCanvasPanel::DrawWave(int x0, int y0, int pw, int ph)
+void myCanvasPanel::DrawWave(wxBitmap& bitmap, const wxRect& plot) const
 {
-    if (!m_camvasBitmap)
-        return;
-    CanvasDC dc(*m_camvasBitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    if (pw <= 0 || ph <= 0)
-        return;
-    const PixelStrokes strokes(dc);
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(x0, y0, pw, ph);
+    PlotDC dc(bitmap, plot, *wxWHITE_BRUSH, PlotDC::Margin::Cleared);
     const int n = m_waveCount;
-    if (!m_waveData || n <= 0)
+    if (!dc.HasArea() || !m_waveData || n <= 0)
         return;
+    // The curve keeps the round ends: a group without extent is a dot.
+    dc.SetPen(*wxBLACK_PEN);
 
+    const int x0 = plot.x;
+    const int y0 = plot.y;
+    const int pw = plot.width;
+    const int ph = plot.height;
     const double* const s = m_waveData;
     const int group = n / pw;
     const auto column = [&](int i) { return TruncPixel(x0 + static_cast<double>(i) * pw / n); };

@@ -496,8 +496,7 @@ TEST_F(ExportTest, LargerPicturesAreDrawnAtTheirResolution)
         const wxImage saved = ReadPng(path);
         ASSERT_EQ(saved.GetSize(), wxSize(c.scale * w, c.scale * h)) << c.scale;
         // The plot area, the axis line and the frequency ticks, left of the
-        // labels: at `scale` times their places, `scale` times as wide (the
-        // round ends of the lines aside, which a finer picture shows).
+        // labels: at `scale` times their places, `scale` times as wide.
         int misplaced = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < 7; ++x) {

@@ -52,6 +52,16 @@ wxImage AxisPicture(int w, int h, const Ticks& ticks)
     return image;
 }
 
+// The picture `scale` times larger, every pixel a block of scale x scale.
+wxImage Enlarged(const wxImage& image, int scale)
+{
+    return image.Scale(scale * image.GetWidth(), scale * image.GetHeight(),
+                       wxIMAGE_QUALITY_NEAREST);
+}
+
+// The scales at which a picture is taken out of the panel.
+constexpr int kPictureScales[] = {1, 2, 4};
+
 TEST_F(AxisTest, FrequencyTicksSitOnTheirRows)
 {
     Resize(204, 104);
@@ -83,6 +93,28 @@ TEST_F(AxisTest, FrequencyTicksSitOnTheirRows)
         panel->SetFreqAxis(c.rate, c.lowHz, c.highHz);
         EXPECT_TRUE(SameImage(Canvas(), AxisPicture(204, 104, c.ticks)))
             << c.lowHz << " ... " << c.highHz << " Hz at " << c.rate;
+    }
+}
+
+// A larger picture is the panel's own with every pixel a block: the ends of
+// the axis lines and of the ticks and the corners of the plot area stand
+// whole, square as at scale 1.
+TEST_F(AxisTest, ThePictureAtEachScaleHasWholeLineEndsAndCorners)
+{
+    Resize(204, 104);
+    struct Case
+    {
+        int lowHz;
+        int highHz;
+        int step;
+    };
+    for (const Case& c : {Case{0, 8000, 1000}, Case{0, 1000, 100}, Case{2500, 7000, 1000}}) {
+        panel->SetFreqAxis(16000, c.lowHz, c.highHz);
+        const wxImage logical = AxisPicture(204, 104, TicksOf(c.lowHz, c.highHz, c.step, 104));
+        for (const int scale : kPictureScales)
+            EXPECT_TRUE(SameImage(panel->RenderVoiceprint(scale).ConvertToImage(),
+                                  Enlarged(logical, scale)))
+                << c.lowHz << " ... " << c.highHz << " Hz at scale " << scale;
     }
 }
 
@@ -123,15 +155,43 @@ private:
     std::vector<double> m_noPitch = std::vector<double>(20, 0.0);
 };
 
+// The columns at the right edge that the pitch ticks reach into.
+constexpr int kScaleStrip = 10;
+// The rows of the plot clear of the labels and the legend.
+constexpr int kClearTop = 32;
+constexpr int kClearBottom = kH - 20;
+
+// The pixel (x, y) of the strip at the right edge: the coral tick of its row
+// where there is one, else the black plot, the white margin right of it and
+// the white bottom axis row.
+Rgb PitchScalePixel(const Ticks& ticks, int x, int y)
+{
+    int length = 0;
+    for (const int t : ticks.minor)
+        if (t == y)
+            length = 5;
+    for (const int t : ticks.major)
+        if (t == y)
+            length = 7;
+    Rgb expected = x >= kW - 2 || y == kH - 2 ? kWhite : kBlack;
+    if (x <= kW - 2 && x > kW - 2 - length)
+        expected = kCoral;
+    if (x == kW - 1)
+        expected = kWhite;
+    return expected;
+}
+
+struct PitchScaleCase
+{
+    int rate;
+    double topHz;
+    double bottomHz;
+    Ticks ticks;
+};
+
 TEST_F(PitchAxisTest, PitchTicksStandAtTheRightEdgeInCoral)
 {
-    struct Case
-    {
-        int rate;
-        double topHz;
-        double bottomHz;
-        Ticks ticks;
-    };
+    using Case = PitchScaleCase;
     const Case cases[] = {
         // As the pitch extraction shows it: every 100 Hz up to 700, a long tick at 0.
         {16000, 800, 0, TicksOf(0, 800, 100, kH)},
@@ -148,26 +208,46 @@ TEST_F(PitchAxisTest, PitchTicksStandAtTheRightEdgeInCoral)
         const wxImage image = Canvas();
         // The rows clear of the labels and the legend, and the bottom axis row.
         std::vector<int> rows;
-        for (int y = 32; y < kH - 20; ++y)
+        for (int y = kClearTop; y < kClearBottom; ++y)
             rows.push_back(y);
         rows.push_back(kH - 2);
         for (const int y : rows) {
-            int length = 0;
-            for (const int t : c.ticks.minor)
-                if (t == y)
-                    length = 5;
-            for (const int t : c.ticks.major)
-                if (t == y)
-                    length = 7;
-            for (int x = kW - 10; x < kW; ++x) {
-                Rgb expected = x >= kW - 2 || y == kH - 2 ? kWhite : kBlack;
-                if (x <= kW - 2 && x > kW - 2 - length)
-                    expected = kCoral;
-                if (x == kW - 1)
-                    expected = kWhite;
-                ASSERT_EQ(PixelAt(image, x, y), expected)
+            for (int x = kW - kScaleStrip; x < kW; ++x) {
+                ASSERT_EQ(PixelAt(image, x, y), PitchScalePixel(c.ticks, x, y))
                     << c.bottomHz << " ... " << c.topHz << " Hz: " << x << ", " << y;
             }
+        }
+    }
+}
+
+// In a larger picture every pixel of the strip is a whole block: the ends
+// of the pitch ticks are square, as at scale 1.
+TEST_F(PitchAxisTest, PitchTicksStandWholeInALargerPicture)
+{
+    using Case = PitchScaleCase;
+    const Case cases[] = {
+        {16000, 800, 0, TicksOf(0, 800, 100, kH)},
+        {16000, 1000, 0, TicksOf(0, 1000, 1000, kH)},
+    };
+    for (const Case& c : cases) {
+        ShowScale(c.rate, c.topHz, c.bottomHz);
+        wxImage logical = FilledImage(kW, kH, kWhite);
+        for (int y = 0; y < kH; ++y)
+            for (int x = kW - kScaleStrip; x < kW; ++x) {
+                const Rgb pixel = PitchScalePixel(c.ticks, x, y);
+                logical.SetRGB(x, y, pixel.r, pixel.g, pixel.b);
+            }
+        for (const int s : kPictureScales) {
+            const wxImage picture = panel->RenderVoiceprint(s).ConvertToImage();
+            const wxImage expected = Enlarged(logical, s);
+            const int left = s * (kW - kScaleStrip);
+            EXPECT_TRUE(SameRegion(picture, expected,
+                                   wxRect(left, s * kClearTop, s * kScaleStrip,
+                                          s * (kClearBottom - kClearTop))))
+                << c.bottomHz << " ... " << c.topHz << " Hz at scale " << s;
+            EXPECT_TRUE(SameRegion(picture, expected,
+                                   wxRect(left, s * (kH - 2), s * kScaleStrip, s)))
+                << c.bottomHz << " ... " << c.topHz << " Hz at scale " << s << ", bottom row";
         }
     }
 }

@@ -170,7 +170,7 @@ TEST_F(MarksTest, AResizeLeavesAStaleBitmapUntilTheRedrawRescalesTheMark)
     EXPECT_EQ(panel->m_markWidth, 604 * 50 / 404);
     EXPECT_EQ(panel->m_markCanvasWidth, 604);
 
-    panel->DrawWave(2, 2, 600, kH - 4);
+    panel->DrawWave(*panel->m_camvasBitmap, wxRect(2, 2, 600, kH - 4));
     const wxImage fresh = Canvas();
     EXPECT_TRUE(SameImage(redrawn, Marked(fresh, 149, 74)));
 }

@@ -157,7 +157,7 @@ TEST_F(WaveRenderTest, APlotWithoutWidthOrHeightLeavesTheBitmapWhite)
     const std::vector<double> s = Wiggle(500);
     panel->SetWaveData(s.data(), 500, 80, -80);
     for (const wxSize plot : {wxSize(0, 80), wxSize(-3, 80), wxSize(400, 0), wxSize(400, -2)}) {
-        panel->DrawWave(kX0, kY0, plot.x, plot.y);
+        panel->DrawWave(*panel->m_camvasBitmap, wxRect(kX0, kY0, plot.x, plot.y));
         EXPECT_TRUE(SameImage(Canvas(), FilledImage(kW, kH, kWhite))) << plot.x << " x " << plot.y;
     }
 }
