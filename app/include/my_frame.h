@@ -142,6 +142,8 @@ public:
     wxProgressDialog* m_dlgProgress;
     bool m_calcCancel;
     wxCriticalSection m_csCalcCancel;
+    // The file of the shown sound: the one read, or a recording's working
+    // file, which the save command copies.
     wxString m_wavePath;
     // The file the shown sound was read from, which its parts come from.
     wxString m_soundPath;
