@@ -14,21 +14,17 @@ void myCanvasPanel::DrawSpectrum(wxBitmap& bitmap, const wxRect& plot) const
     // The curve keeps the round ends of the toolkit's pen.
     dc.SetPen(*wxBLACK_PEN);
 
-    const int x0 = plot.x;
-    const int y0 = plot.y;
-    const int pw = plot.width;
-    const int ph = plot.height;
     const double* const q = m_spectrumData;
     const int lo = m_freqLow;
     const int hi = m_freqHigh;
     const double bins = static_cast<double>(hi) - lo;
     const auto column = [&](int i) {
-        return TruncPixel(x0 + (static_cast<double>(i) - lo) * pw / bins);
+        return TruncPixel(plot.x + (static_cast<double>(i) - lo) * plot.width / bins);
     };
     // The whole line sits 2 pixels low: the upper power bound falls on the
     // row 2 below the top edge.
     const auto row = [&](double v) {
-        return TruncPixel(2 + ScaleRow(v, m_powerLow, m_powerHigh, y0, ph));
+        return TruncPixel(2 + ScaleRow(v, m_powerLow, m_powerHigh, plot.y, plot.height));
     };
     // There are no bins below 0 to draw.
     for (int i = std::max(lo, 0); i + 1 < hi; ++i)

@@ -16,15 +16,13 @@ void myCanvasPanel::DrawWave(wxBitmap& bitmap, const wxRect& plot) const
     // The curve keeps the round ends: a group without extent is a dot.
     dc.SetPen(*wxBLACK_PEN);
 
-    const int x0 = plot.x;
-    const int y0 = plot.y;
-    const int pw = plot.width;
-    const int ph = plot.height;
     const double* const s = m_waveData;
-    const int group = n / pw;
-    const auto column = [&](int i) { return TruncPixel(x0 + static_cast<double>(i) * pw / n); };
+    const int group = n / plot.width;
+    const auto column = [&](int i) {
+        return TruncPixel(plot.x + static_cast<double>(i) * plot.width / n);
+    };
     const auto row = [&](double v) {
-        return TruncPixel(ScaleRow(v, m_waveMin, m_waveMax, y0, ph));
+        return TruncPixel(ScaleRow(v, m_waveMin, m_waveMax, plot.y, plot.height));
     };
 
     if (group < 4) {
