@@ -11,6 +11,7 @@
 
 #include "loaded_sound.h"
 #include "panel_feeds.h"
+#include "read_refusal.h"
 #include "sample_conversion.h"
 #include "wav_para.h"
 #include "work_memory.h"
@@ -48,6 +49,27 @@ void LogConversion(const CWavPara& wave)
         wxLogMessage("%lld samples beyond full scale were clipped.", c.clipped);
     if (wave.m_channels > 2)
         wxLogMessage("the first of %d channels is shown.", wave.m_channels);
+}
+
+// The one line that says why a file gave no sound.
+void LogRefusal(const ReadRefusal& refusal)
+{
+    switch (refusal.reason) {
+    case RefusalReason::NotRefused:
+        break;
+    case RefusalReason::NotSound:
+        wxLogMessage("not a sound file that can be read.");
+        break;
+    case RefusalReason::Undecodable:
+        wxLogMessage("its sound cannot be decoded (%s).", refusal.code);
+        break;
+    case RefusalReason::NoSound:
+        wxLogMessage("the file holds no sound.");
+        break;
+    case RefusalReason::Truncated:
+        wxLogMessage("the file ends before its header says it does.");
+        break;
+    }
 }
 
 } // namespace
@@ -89,10 +111,7 @@ bool MyFrame::LoadSound(const wxString& path, long long firstFrame, bool read)
     const int result = wave->ReadWave(path.fn_str(), firstFrame);
     if (result != WAVE_OK) {
         wxLogMessage("failed read file.");
-        if (result == WAVE_ERR_CHANNELS)
-            wxLogMessage("channel number 1 or 2.");
-        else if (result == WAVE_ERR_BITS)
-            wxLogMessage("bits/sample 16.");
+        LogRefusal(wave->m_refusal);
         return false;
     }
     LogConversion(*wave);

@@ -1,6 +1,7 @@
 // The read command and the loader: what each kind of file leaves in the log,
 // the status bar and the window, and what a loaded sound looks like.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -149,8 +150,7 @@ struct RefusedCase
 };
 
 // Files that lost their end: the header claims more sound than follows it.
-// Whatever their format, they are damaged and refused, with the line that
-// names what the program's own reader found first.
+// Whatever their format, they are damaged and refused as such.
 Bytes ThreeChannelsCutShort()
 {
     Bytes bytes = WavFile(RampSamples(3 * 9300), 3, 8000).bytes();
@@ -162,6 +162,37 @@ Bytes EightBitsCutShort()
 {
     Bytes bytes = PcmWavHeader(8000, 8, 1, 9300);
     bytes.resize(bytes.size() + 4000, 0x80);
+    return bytes;
+}
+
+// Sound of a width no decoder reads, in a WAV file that is whole.
+Bytes SixtyFourBitsThreeChannels()
+{
+    Bytes bytes = PcmWavHeader(8000, 64, 3, 3 * 8 * 100);
+    bytes.resize(bytes.size() + 3 * 8 * 100, 0x11);
+    return bytes;
+}
+
+Bytes ThirtySixBitsThreeChannels()
+{
+    Bytes bytes = PcmWavHeader(8000, 36, 3, 15 * 100);
+    bytes.resize(bytes.size() + 15 * 100, 0x11);
+    return bytes;
+}
+
+Bytes NoFrames24Bits()
+{
+    return PcmWavHeader(8000, 24, 2, 0);
+}
+
+Bytes Noise()
+{
+    Bytes bytes(3000);
+    unsigned state = 7;
+    for (auto& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(state >> 16);
+    }
     return bytes;
 }
 
@@ -182,11 +213,19 @@ Bytes NoData()
 }
 
 const RefusedCase kRefused[] = {
-    {"three_channels_cut_short", ThreeChannelsCutShort, {"failed read file.", "channel number 1 or 2."}},
-    {"eight_bits_cut_short", EightBitsCutShort, {"failed read file.", "bits/sample 16."}},
-    {"not_a_wave", NotAWave, {"failed read file."}},
+    {"three_channels_cut_short", ThreeChannelsCutShort,
+     {"failed read file.", "the file ends before its header says it does."}},
+    {"eight_bits_cut_short", EightBitsCutShort,
+     {"failed read file.", "the file ends before its header says it does."}},
+    {"sixty_four_bits_three_channels", SixtyFourBitsThreeChannels,
+     {"failed read file.", "its sound cannot be decoded (64-bit integer PCM)."}},
+    {"thirty_six_bits_three_channels", ThirtySixBitsThreeChannels,
+     {"failed read file.", "its sound cannot be decoded (36-bit integer PCM)."}},
+    {"not_a_wave", NotAWave, {"failed read file.", "not a sound file that can be read."}},
+    {"noise", Noise, {"failed read file.", "not a sound file that can be read."}},
     {"one_sample_short", OneSampleShort, {"data length not enough."}},
-    {"no_data", NoData, {"data length not enough."}},
+    {"no_data", NoData, {"failed read file.", "the file holds no sound."}},
+    {"no_frames_24_bits", NoFrames24Bits, {"failed read file.", "the file holds no sound."}},
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out)
@@ -361,7 +400,7 @@ TEST_F(ReadTest, AFifoIsRefusedAndTheWindowGoesOn)
     std::remove(fifo.c_str());
 
     EXPECT_EQ(LinesSince(LogTexts(), before),
-              (std::vector<wxString>{"failed read file.", fifo + " read."}));
+              (std::vector<wxString>{"failed read file.", "not a sound file that can be read.", fifo + " read."}));
     // The sound read before stays loaded and usable.
     EXPECT_TRUE(frame->Feeds().SoundReady());
     EXPECT_EQ(frame->m_wavePara->m_numSamples, 9217);

@@ -15,8 +15,7 @@ TEST(ReadWaveCorpus, EveryFileGivesAResultCode)
 {
     const std::filesystem::path corpus = KOEVRA_READWAVE_CORPUS;
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
-    const std::set<int> codes = {WAVE_OK, WAVE_ERR_ALLOC, WAVE_ERR_FORMAT, WAVE_ERR_CHANNELS,
-                                 WAVE_ERR_BITS};
+    const std::set<int> codes = {WAVE_OK, WAVE_ERR_ALLOC, WAVE_ERR_FORMAT};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         if (!entry.is_regular_file())

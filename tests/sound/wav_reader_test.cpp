@@ -105,7 +105,8 @@ TEST_F(ReadWaveTest, OddDataSizesAreTruncated)
 
 TEST_F(ReadWaveTest, EmptyDataReadsNoSamples)
 {
-    ASSERT_EQ(read(koevra_test::CanonicalHeader(Header{})), WAVE_OK);
+    ASSERT_EQ(read(koevra_test::CanonicalHeader(Header{})), WAVE_ERR_FORMAT);
+    EXPECT_EQ(sound.m_refusal.reason, RefusalReason::NoSound);
     EXPECT_EQ(sound.m_numSamples, 0);
 }
 
@@ -163,11 +164,11 @@ TEST_F(ReadWaveTest, FilesThatAreRefused)
         {"not RIFF", Bytes().id("RIFX").u32(0).id("WAVE"), WAVE_ERR_FORMAT},
         {"not WAVE", Bytes().id("RIFF").u32(0).id("AVI "), WAVE_ERR_FORMAT},
         {"no fmt", Bytes().id("RIFF").u32(0).id("WAVE").id("data"), WAVE_ERR_FORMAT},
-        {"8 bits", headerWith([](Header& h) { h.bits = 8; }), WAVE_ERR_BITS},
-        {"24 bits", headerWith([](Header& h) { h.bits = 24; }), WAVE_ERR_BITS},
-        {"3 channels", headerWith([](Header& h) { h.channels = 3; }), WAVE_ERR_CHANNELS},
-        {"0 channels", headerWith([](Header& h) { h.channels = 0; }), WAVE_ERR_CHANNELS},
-        {"-1 channels", headerWith([](Header& h) { h.channels = 0xffff; }), WAVE_ERR_CHANNELS},
+        {"8 bits", headerWith([](Header& h) { h.bits = 8; }), WAVE_ERR_FORMAT},
+        {"24 bits", headerWith([](Header& h) { h.bits = 24; }), WAVE_ERR_FORMAT},
+        {"3 channels", headerWith([](Header& h) { h.channels = 3; }), WAVE_ERR_FORMAT},
+        {"0 channels", headerWith([](Header& h) { h.channels = 0; }), WAVE_ERR_FORMAT},
+        {"-1 channels", headerWith([](Header& h) { h.channels = 0xffff; }), WAVE_ERR_FORMAT},
         {"data shorter than its size", koevra_test::CanonicalHeader(dataLong).samples(four),
          WAVE_ERR_FORMAT},
         {"huge size in a 44-byte file", headerWith([](Header& h) { h.dataSize = 0x7fffffff; }),
@@ -237,7 +238,7 @@ TEST_F(ReadWaveTest, FieldsReadBeforeARefusalAreKept)
     bits8.channels = 2;
     bits8.rate = 11025;
     bits8.bits = 8;
-    ASSERT_EQ(read(koevra_test::CanonicalHeader(bits8)), WAVE_ERR_BITS);
+    ASSERT_EQ(read(koevra_test::CanonicalHeader(bits8)), WAVE_ERR_FORMAT);
     EXPECT_EQ(sound.m_channels, 2);
     EXPECT_EQ(sound.m_sampleRate, 11025);
     EXPECT_EQ(sound.m_bitsPerSample, 8);
@@ -247,7 +248,7 @@ TEST_F(ReadWaveTest, FieldsReadBeforeARefusalAreKept)
     channels3.channels = 3;
     channels3.rate = 8000;
     EXPECT_EQ(fresh.ReadWave(write("c3.wav", koevra_test::CanonicalHeader(channels3)).c_str()),
-              WAVE_ERR_CHANNELS);
+              WAVE_ERR_FORMAT);
     // The count is refused before it is stored; nothing after it was read.
     EXPECT_EQ(fresh.m_channels, 1);
     EXPECT_EQ(fresh.m_sampleRate, 0);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "read_refusal.h"
 #include "sample_conversion.h"
 
 // The one sound the program works on: its format, its first channel as 16-bit
@@ -13,8 +14,6 @@
 constexpr int WAVE_OK = 0;
 constexpr int WAVE_ERR_ALLOC = 1;
 constexpr int WAVE_ERR_FORMAT = 2;
-constexpr int WAVE_ERR_CHANNELS = 4;
-constexpr int WAVE_ERR_BITS = 5;
 
 constexpr int RANGE_OK = 0;
 constexpr int RANGE_ERR_NO_RATE = 3;
@@ -46,8 +45,8 @@ public:
     // Reads the file's first part. WAV files of the canonical layout (a
     // 16-byte fmt chunk followed at once by the data chunk, 16-bit samples,
     // one or two channels) are read as they always were; any other sound file
-    // is decoded by libsndfile. A file that neither reads keeps the canonical
-    // reader's result code.
+    // is decoded by libsndfile. A file that neither reads gives
+    // WAVE_ERR_FORMAT, and m_refusal says why.
     int ReadWave(const char* path);
     // Reads the part of the file that starts at firstFrame.
     int ReadWave(const char* path, long long firstFrame);
@@ -65,6 +64,8 @@ public:
     long long m_firstFrame;
     // What the read did to the file's samples to put them on the 16-bit scale.
     SampleConversion m_conversion;
+    // Why the last read gave no sound; RefusalReason::NotRefused after one that did.
+    ReadRefusal m_refusal;
     int m_analysisOffset;
     float m_sensitivity;
     int m_sampleRate;
@@ -77,7 +78,8 @@ public:
 
 private:
     int ReadCanonicalWave(const char* path, long long firstFrame);
-    // WAVE_OK, WAVE_ERR_ALLOC, or -1 where libsndfile decodes nothing.
+    // WAVE_OK, WAVE_ERR_ALLOC, or -1 where libsndfile decodes nothing, with
+    // m_refusal saying why.
     int ReadDecodedFile(const char* path, long long firstFrame);
 };
 

@@ -1,10 +1,13 @@
 #include "reading/sound_file_decoder.h"
 
 #include "reading/ogg_refusal.h"
+#include "reading/wav_code.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -208,34 +211,69 @@ std::vector<std::int16_t> DecodeFirstChannel(SNDFILE* file, int channels, long l
     return samples;
 }
 
+// The code of an open file in plain words: the name of a lossy or encoded
+// code, or the container's name for integer and floating-point samples.
+std::string CodeOf(const SF_INFO& info, const SampleConversion& conversion)
+{
+    if (*conversion.codeName != '\0')
+        return conversion.codeName;
+    SF_FORMAT_INFO name{};
+    name.format = info.format & SF_FORMAT_TYPEMASK;
+    return sf_command(nullptr, SFC_GET_FORMAT_INFO, &name, sizeof name) == 0 && name.name
+               ? name.name
+               : "encoded";
+}
+
+DecodedPart Refused(RefusalReason reason, std::string code = {})
+{
+    DecodedPart part;
+    part.refusal = ReadRefusal{reason, std::move(code)};
+    return part;
+}
+
 } // namespace
 
 DecodedPart DecodeSoundFile(int fd, long long firstFrame, int maxFrames)
 {
-    DecodedPart part;
     // libsndfile takes the descriptor's position for the start of the file;
     // the checks before it read the file from its first byte.
-    if (firstFrame < 0 || maxFrames <= 0 || ::lseek(fd, 0, SEEK_SET) != 0 || IsTruncated(fd) ||
-        IsRefusedOggFile(fd))
-        return part;
+    if (firstFrame < 0 || maxFrames <= 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+        return Refused(RefusalReason::NotSound);
+    if (IsTruncated(fd))
+        return Refused(RefusalReason::Truncated);
+    if (IsRefusedOggFile(fd))
+        return Refused(RefusalReason::Undecodable, "Ogg");
     SF_INFO info{};
-    const Sndfile file(sf_open_fd(fd, SFM_READ, &info, SF_FALSE));
+    // libsndfile closes the descriptor of a file it fails to open, whatever
+    // it is told; it is given a copy of its own, which it closes either way.
+    const Sndfile file(sf_open_fd(::dup(fd), SFM_READ, &info, SF_TRUE));
+    if (!file) {
+        std::string code = UndecodedWavCode(fd);
+        return code.empty() ? Refused(RefusalReason::NotSound)
+                            : Refused(RefusalReason::Undecodable, std::move(code));
+    }
+    if (info.channels < 1 || info.samplerate < 1)
+        return Refused(RefusalReason::NotSound);
+    if (info.frames == 0)
+        return Refused(RefusalReason::NoSound);
     // A regular file whose length the decoder cannot tell (an Ogg stream
-    // without its last page) has lost its end.
-    if (!file || info.channels < 1 || info.samplerate < 1 || info.frames == SF_COUNT_MAX ||
-        info.frames <= firstFrame)
-        return part;
-    if (firstFrame > 0 && sf_seek(file.get(), firstFrame, SEEK_SET) != firstFrame)
-        return part;
+    // without its last page) has lost its end; so has one that no longer
+    // reaches the part asked for.
+    if (info.frames == SF_COUNT_MAX || info.frames <= firstFrame ||
+        (firstFrame > 0 && sf_seek(file.get(), firstFrame, SEEK_SET) != firstFrame))
+        return Refused(RefusalReason::Truncated);
 
+    DecodedPart part;
     part.conversion = ConversionOf(info.format);
     const long long wanted = std::min<long long>(maxFrames, info.frames - firstFrame);
     part.samples = DecodeFirstChannel(file.get(), info.channels, wanted, part.conversion);
     const long long got = static_cast<long long>(part.samples.size());
     // A decoding error, or sound that ends before its header said, is damage,
     // wherever it lies in what was to be kept.
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR || got == 0 || got + LengthSlack(info) < wanted)
-        return DecodedPart{};
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+        return Refused(RefusalReason::Undecodable, CodeOf(info, part.conversion));
+    if (got == 0 || got + LengthSlack(info) < wanted)
+        return Refused(RefusalReason::Truncated);
     part.framesInFile = got < wanted ? firstFrame + got : info.frames;
     part.sampleRate = info.samplerate;
     part.channels = info.channels;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "read_refusal.h"
 #include "sample_conversion.h"
 
 // A part of a sound file of any format libsndfile reads (WAV in every valid
@@ -13,6 +14,8 @@
 struct DecodedPart
 {
     bool decoded = false;
+    // Why nothing was decoded, when nothing was.
+    ReadRefusal refusal;
     int sampleRate = 0;
     int channels = 0;
     // Frames in the whole file: as its header says, or, where the file ends
@@ -29,7 +32,7 @@ struct DecodedPart
 // says, whose length cannot be told, or a WAV or AIFF file whose sound chunk
 // claims more bytes than follow it, whatever a decoder would make of it.
 // Some damaged Ogg files are refused before libsndfile sees them (see
-// ogg_refusal.h).
+// ogg_refusal.h). What was refused says why.
 DecodedPart DecodeSoundFile(int fd, long long firstFrame, int maxFrames);
 
 #endif

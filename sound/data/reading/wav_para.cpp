@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -143,21 +144,26 @@ int CWavPara::ReadWave(const char* path)
 
 int CWavPara::ReadWave(const char* path, long long firstFrame)
 {
+    m_refusal = ReadRefusal{};
     const int canonical = ReadCanonicalWave(path, firstFrame);
     if (canonical == WAVE_OK || canonical == WAVE_ERR_ALLOC)
         return canonical;
     const int decoded = ReadDecodedFile(path, firstFrame);
-    return decoded < 0 ? canonical : decoded;
+    return decoded < 0 ? WAVE_ERR_FORMAT : decoded;
 }
 
 int CWavPara::ReadDecodedFile(const char* path, long long firstFrame)
 {
     const File owner = path ? openRegularFile(path) : nullptr;
-    if (!owner)
+    if (!owner) {
+        m_refusal.reason = RefusalReason::NotSound;
         return -1;
+    }
     DecodedPart part = DecodeSoundFile(fileno(owner.get()), firstFrame, kMaxSamples);
-    if (!part.decoded)
+    if (!part.decoded) {
+        m_refusal = std::move(part.refusal);
         return -1;
+    }
     m_channels = part.channels;
     m_sampleRate = part.sampleRate;
     m_bitsPerSample = 16;
@@ -192,20 +198,21 @@ int CWavPara::ReadCanonicalWave(const char* path, long long firstFrame)
     if (!readInt16(file, channels))
         return WAVE_ERR_FORMAT;
     if (channels != 1 && channels != 2)
-        return WAVE_ERR_CHANNELS;
+        return WAVE_ERR_FORMAT;
     m_channels = channels;
 
     if (!readInt32(file, m_sampleRate) || !skipBytes(file, 4) || !skipBytes(file, 2) ||
         !readInt16(file, m_bitsPerSample))
         return WAVE_ERR_FORMAT;
     if (m_bitsPerSample != 16)
-        return WAVE_ERR_BITS;
+        return WAVE_ERR_FORMAT;
 
     int dataSize = 0;
     if (!readId(file, "data", 4) || !readInt32(file, dataSize))
         return WAVE_ERR_FORMAT;
+    // A file of no frames is left to libsndfile, which says why it has none.
     const int frames = dataSize < 0 ? 0 : dataSize / 2 / m_channels;
-    if (firstFrame < 0 || (firstFrame > 0 && firstFrame >= frames))
+    if (firstFrame < 0 || firstFrame >= frames)
         return WAVE_ERR_FORMAT;
     const long long left = frames - firstFrame;
     const int kept = left < kMaxSamples ? static_cast<int>(left) : kMaxSamples;
