@@ -115,6 +115,8 @@ bool MyFrame::LoadSound(const wxString& path, long long firstFrame, bool read)
         return false;
     }
     LogConversion(*wave);
+    if (read && wave->m_lengthToFileEnd)
+        wxLogMessage("the header gives no length; read to the end of the file.");
     if (read && wave->m_framesInFile > wave->m_numSamples)
         wxLogMessage("long file: only its first %d samples are shown.", wave->m_numSamples);
     auto work = std::make_unique<CWorkMemory>();

@@ -1,7 +1,9 @@
 // A long file through the real window, part by part, with real key presses:
 // PageDown, PageUp and Home load the next, the previous and the first part,
 // each a new sound as after a read.
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -43,6 +45,22 @@ protected:
         const std::string path = WriteFile(name, CanonicalHeader(h).samples(counted).bytes());
         EXPECT_EQ(::truncate(path.c_str(), 44 + 2 * frames), 0);
         return path;
+    }
+
+    // Gives the file the RIFF and data sizes of a header that was never
+    // finished.
+    static void StateNoLength(const std::string& path, std::uint32_t riff, std::uint32_t data)
+    {
+        std::FILE* const file = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        for (const auto& [at, value] : {std::pair{4L, riff}, {40L, data}}) {
+            unsigned char bytes[4];
+            for (int i = 0; i < 4; ++i)
+                bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+            EXPECT_EQ(std::fseek(file, at, SEEK_SET), 0);
+            EXPECT_EQ(std::fwrite(bytes, 1, sizeof bytes, file), sizeof bytes);
+        }
+        EXPECT_EQ(std::fclose(file), 0);
     }
 
     // The shown sound holds the file's frames [first, first + count).
@@ -104,6 +122,31 @@ TEST_F(PartTest, TheLastPartIsShorterAndTheWalkStopsThere)
     EXPECT_TRUE(Shows(944000, 156000));
     EXPECT_EQ(LinesOf(WXK_PAGEDOWN), std::vector<wxString>{"last part already shown."});
     EXPECT_TRUE(Shows(944000, 156000));
+}
+
+// A long recording whose header gives no length is read to the end of the
+// file, part by part, as one whose header states it.
+TEST_F(PartTest, AFileWhoseHeaderGivesNoLengthIsWalkedToItsEnd)
+{
+    const long long frames = 1100000; // parts from 0, 472000 and 944000
+    for (const auto& [riff, data] : {std::pair{0xFFFFFFFFu, 0xFFFFFFFFu}, {36u, 0u}}) {
+        const std::string path = LongFile("unstated.wav", frames, frames);
+        StateNoLength(path, riff, data);
+        ClearLog();
+        Read(path);
+        EXPECT_EQ(LogTexts(),
+                  (std::vector<wxString>{"the header gives no length; read to the end of the file.",
+                                         "long file: only its first 480000 samples are shown.", path + " read."}))
+            << data;
+        EXPECT_TRUE(Shows(0, kMaxSamples));
+
+        PressKey(WXK_PAGEDOWN);
+        EXPECT_EQ(LinesOf(WXK_PAGEDOWN), std::vector<wxString>{"part 3 of 3: 19.5 s from 118.0 s."});
+        EXPECT_TRUE(Shows(944000, 156000));
+        EXPECT_EQ(LinesOf(WXK_PAGEDOWN), std::vector<wxString>{"last part already shown."});
+        EXPECT_EQ(LinesOf(WXK_HOME), std::vector<wxString>{"part 1 of 3: 60.0 s from 0.0 s."});
+        EXPECT_TRUE(Shows(0, kMaxSamples));
+    }
 }
 
 // At 8000 Hz parts overlap by a second, so a last part can fall short of

@@ -141,6 +141,39 @@ TEST_F(ReadWhilePlayingTest, CancellingTheDialogStopsPlaybackLogsOneLineAndChang
     EXPECT_TRUE(SameImage(koevra_test::CanvasImage(*frame->m_canvasPanelUp), wave));
 }
 
+// A recording whose header was never finished gives no length: its sound is
+// read to the end of the file, and the log says so before the path.
+TEST_F(ReadTest, AFileWhoseHeaderGivesNoLengthIsReadToItsEnd)
+{
+    const Samples samples = RampSamples(9300);
+    const struct
+    {
+        std::uint32_t riff;
+        std::uint32_t data;
+    } headers[] = {{0xFFFFFFFFu, 0xFFFFFFFFu}, {36, 0}};
+    for (const auto& header : headers) {
+        Bytes bytes = MonoWavImage(8000, samples);
+        for (int i = 0; i < 4; ++i) {
+            bytes[4 + i] = static_cast<std::uint8_t>(header.riff >> (8 * i));
+            bytes[40 + i] = static_cast<std::uint8_t>(header.data >> (8 * i));
+        }
+        bytes.push_back(0x7f); // a frame cut short: left out
+        const std::string path = WriteFile("unstated.wav", bytes);
+        ClearLog();
+
+        Read(path);
+
+        EXPECT_EQ(LogTexts(),
+                  (std::vector<wxString>{"the header gives no length; read to the end of the file.", path + " read."}))
+            << header.data;
+        EXPECT_EQ(frame->m_wavePath, path);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "unstated.wav");
+        ASSERT_EQ(frame->m_wavePara->m_numSamples, 9300);
+        EXPECT_TRUE(std::equal(samples.begin(), samples.end(), frame->m_wavePara->m_samples.get()));
+        EXPECT_TRUE(frame->Feeds().SoundReady());
+    }
+}
+
 // Files the loader cannot use: each leaves its own lines, then the path.
 struct RefusedCase
 {
@@ -400,7 +433,8 @@ TEST_F(ReadTest, AFifoIsRefusedAndTheWindowGoesOn)
     std::remove(fifo.c_str());
 
     EXPECT_EQ(LinesSince(LogTexts(), before),
-              (std::vector<wxString>{"failed read file.", "not a sound file that can be read.", fifo + " read."}));
+              (std::vector<wxString>{"failed read file.", "not a sound file that can be read.",
+                                     fifo + " read."}));
     // The sound read before stays loaded and usable.
     EXPECT_TRUE(frame->Feeds().SoundReady());
     EXPECT_EQ(frame->m_wavePara->m_numSamples, 9217);

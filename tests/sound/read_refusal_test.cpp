@@ -55,13 +55,13 @@ struct RefusedCase
     const char* code; // for RefusalReason::Undecodable
 };
 
-class RefusalTest : public koevra_test::TempDirTest
+class ReadRefusalTest : public koevra_test::TempDirTest
 {
 };
 
 // Each reason the reader gives for a file that gives no sound, from a file
 // that brings it about; a refused read leaves no samples.
-TEST_F(RefusalTest, EachRefusalSaysWhy)
+TEST_F(ReadRefusalTest, EachRefusalSaysWhy)
 {
     Header cutShort;
     cutShort.dataSize = 100;
@@ -95,14 +95,14 @@ TEST_F(RefusalTest, EachRefusalSaysWhy)
     }
 }
 
-TEST_F(RefusalTest, AMissingFileIsNotSound)
+TEST_F(ReadRefusalTest, AMissingFileIsNotSound)
 {
     CWavPara sound;
     EXPECT_EQ(sound.ReadWave((m_dir / "no such file.wav").string().c_str()), WAVE_ERR_FORMAT);
     EXPECT_EQ(sound.m_refusal.reason, RefusalReason::NotSound);
 }
 
-TEST_F(RefusalTest, AReadThatSucceedsClearsTheReason)
+TEST_F(ReadRefusalTest, AReadThatSucceedsClearsTheReason)
 {
     CWavPara sound;
     ASSERT_EQ(sound.ReadWave(write("empty.wav", koevra_test::CanonicalHeader(Header{})).c_str()),

@@ -62,6 +62,9 @@ public:
     long long m_framesInFile;
     // The frame of the file where the kept samples start.
     long long m_firstFrame;
+    // The file's header gave no length (a recording never finished, or
+    // written to a pipe): its sound was read to the end of the file.
+    bool m_lengthToFileEnd;
     // What the read did to the file's samples to put them on the 16-bit scale.
     SampleConversion m_conversion;
     // Why the last read gave no sound; RefusalReason::NotRefused after one that did.

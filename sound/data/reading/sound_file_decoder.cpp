@@ -1,5 +1,6 @@
 #include "reading/sound_file_decoder.h"
 
+#include "reading/length_to_file_end.h"
 #include "reading/ogg_refusal.h"
 #include "reading/wav_code.h"
 
@@ -80,21 +81,36 @@ const ChunkLayout* LayoutOf(const unsigned char* header)
     return nullptr;
 }
 
+// What a chunked file's header says of the length of its sound chunk.
+struct SoundChunk
+{
+    enum Length {
+        Fits,     // it is stated, and the file holds it; or the decoder judges
+        Beyond,   // more is stated than follows the chunk's head
+        Unstated, // a RIFF WAV file's header gives no length (see length_to_file_end.h)
+    };
+    Length length = Fits;
+    long long sizeAt = 0; // where the chunk's size is, when Unstated
+};
+
 // A WAV, RF64, Wave64 or AIFF file whose sound chunk claims more bytes than
 // follow it has lost its end (or lies about it). Decoders read what is
 // there, but the program refuses such a file, as it always has the truncated
-// WAV. Other files, and files whose chunks do not lead to a sound chunk, are
-// left to the decoder to judge.
-bool IsTruncated(int fd)
+// WAV. A RIFF WAV file whose data chunk's size is 0xFFFFFFFF, or 0 with bytes
+// after it, states no length: its sound runs to the end of the file. Other
+// files, and files whose chunks do not lead to a sound chunk, are left to the
+// decoder to judge.
+SoundChunk SoundChunkOf(int fd)
 {
     struct stat info {};
     unsigned char header[12];
     if (::fstat(fd, &info) != 0 ||
         ::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
-        return false;
+        return {};
     const ChunkLayout* const layout = LayoutOf(header);
     if (!layout)
-        return false;
+        return {};
+    const bool riff = std::memcmp(header, "RIFF", 4) == 0;
     const long long size = info.st_size;
     const int headBytes = layout->idBytes + layout->sizeBytes;
     // RF64 states the sound's length in its ds64 chunk, as its data chunk's
@@ -104,7 +120,7 @@ bool IsTruncated(int fd)
     for (int chunk = 0; chunk < kMostChunks; ++chunk) {
         unsigned char head[24];
         if (::pread(fd, head, headBytes, at) != headBytes)
-            return false;
+            return {};
         std::uint64_t length = numberAt(head + layout->idBytes, layout->sizeBytes, layout->bigEndian);
         if (layout->sizeCountsHead)
             length = length < static_cast<std::uint64_t>(headBytes) ? 0 : length - headBytes;
@@ -113,18 +129,22 @@ bool IsTruncated(int fd)
             if (::pread(fd, sizes, sizeof sizes, at + headBytes) == static_cast<ssize_t>(sizeof sizes))
                 ds64Data = numberAt(sizes + 8, 8, false);
         }
+        const long long sizeAt = at + layout->idBytes;
         at += headBytes;
         if (std::memcmp(head, layout->soundChunk, 4) == 0) {
+            const long long following = size - at;
+            if (riff && (length == 0xFFFFFFFFu || (length == 0 && following > 0)))
+                return {SoundChunk::Unstated, sizeAt};
             if (length == 0xFFFFFFFFu && ds64Data > 0)
                 length = ds64Data;
-            return length > static_cast<std::uint64_t>(size - at);
+            return {length > static_cast<std::uint64_t>(following) ? SoundChunk::Beyond : SoundChunk::Fits};
         }
         if (length > static_cast<std::uint64_t>(size))
-            return false; // a chunk that cannot be there: the decoder refuses the file
+            return {}; // a chunk that cannot be there: the decoder refuses the file
         at += static_cast<long long>(length);
         at += (layout->align - at % layout->align) % layout->align;
     }
-    return true;
+    return {SoundChunk::Beyond};
 }
 
 // The codes whose samples are put on the 16-bit scale in a way of their
@@ -239,14 +259,18 @@ DecodedPart DecodeSoundFile(int fd, long long firstFrame, int maxFrames)
     // the checks before it read the file from its first byte.
     if (firstFrame < 0 || maxFrames <= 0 || ::lseek(fd, 0, SEEK_SET) != 0)
         return Refused(RefusalReason::NotSound);
-    if (IsTruncated(fd))
+    const SoundChunk chunk = SoundChunkOf(fd);
+    if (chunk.length == SoundChunk::Beyond)
         return Refused(RefusalReason::Truncated);
     if (IsRefusedOggFile(fd))
         return Refused(RefusalReason::Undecodable, "Ogg");
     SF_INFO info{};
+    const bool unstated = chunk.length == SoundChunk::Unstated;
+    LengthToFileEnd toFileEnd(fd, chunk.sizeAt);
     // libsndfile closes the descriptor of a file it fails to open, whatever
     // it is told; it is given a copy of its own, which it closes either way.
-    const Sndfile file(sf_open_fd(::dup(fd), SFM_READ, &info, SF_TRUE));
+    const Sndfile file(unstated ? toFileEnd.Open(info)
+                                : sf_open_fd(::dup(fd), SFM_READ, &info, SF_TRUE));
     if (!file) {
         std::string code = UndecodedWavCode(fd);
         return code.empty() ? Refused(RefusalReason::NotSound)
@@ -277,6 +301,7 @@ DecodedPart DecodeSoundFile(int fd, long long firstFrame, int maxFrames)
     part.framesInFile = got < wanted ? firstFrame + got : info.frames;
     part.sampleRate = info.samplerate;
     part.channels = info.channels;
+    part.lengthToFileEnd = unstated;
     part.decoded = true;
     return part;
 }

@@ -21,6 +21,9 @@ struct DecodedPart
     // Frames in the whole file: as its header says, or, where the file ends
     // before that, as far as it goes.
     long long framesInFile = 0;
+    // The header gave no length; the sound was taken to run to the end of
+    // the file, in whole frames.
+    bool lengthToFileEnd = false;
     SampleConversion conversion;
     std::vector<std::int16_t> samples;
 };

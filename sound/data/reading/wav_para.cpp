@@ -129,7 +129,7 @@ std::unique_ptr<unsigned char[]> readDataChunk(std::FILE* file, int dataSize, lo
 } // namespace
 
 CWavPara::CWavPara()
-    : m_numSamples(0), m_framesInFile(0), m_firstFrame(0), m_analysisOffset(0),
+    : m_numSamples(0), m_framesInFile(0), m_firstFrame(0), m_lengthToFileEnd(false), m_analysisOffset(0),
       m_sensitivity(kConstructedSensitivity), m_sampleRate(0), m_bitsPerSample(0), m_channels(1),
       m_freqLow(0), m_freqHigh(0), m_powerLow(0.0), m_powerHigh(0.0)
 {
@@ -169,6 +169,7 @@ int CWavPara::ReadDecodedFile(const char* path, long long firstFrame)
     m_bitsPerSample = 16;
     m_framesInFile = part.framesInFile;
     m_firstFrame = firstFrame;
+    m_lengthToFileEnd = part.lengthToFileEnd;
     m_conversion = part.conversion;
     m_numSamples = static_cast<int>(part.samples.size());
     FreeSampleBuffers();
@@ -210,7 +211,8 @@ int CWavPara::ReadCanonicalWave(const char* path, long long firstFrame)
     int dataSize = 0;
     if (!readId(file, "data", 4) || !readInt32(file, dataSize))
         return WAVE_ERR_FORMAT;
-    // A file of no frames is left to libsndfile, which says why it has none.
+    // A file of no stated frames is left to libsndfile, which tells a header
+    // that gives no length from a file that holds no sound.
     const int frames = dataSize < 0 ? 0 : dataSize / 2 / m_channels;
     if (firstFrame < 0 || firstFrame >= frames)
         return WAVE_ERR_FORMAT;
@@ -225,6 +227,7 @@ int CWavPara::ReadCanonicalWave(const char* path, long long firstFrame)
 
     m_framesInFile = frames;
     m_firstFrame = firstFrame;
+    m_lengthToFileEnd = false;
     m_conversion = SampleConversion{};
     m_numSamples = kept;
     FreeSampleBuffers();
