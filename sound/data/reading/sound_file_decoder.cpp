@@ -93,13 +93,26 @@ struct SoundChunk
     long long sizeAt = 0; // where the chunk's size is, when Unstated
 };
 
+// An empty data chunk may be followed by further chunks (a list of tags,
+// say): bytes at `at` that read as the head of a chunk that fits in the file
+// are a chunk, not sound that a streaming writer left without a length.
+bool ChunkHeadAt(int fd, long long at, long long size)
+{
+    unsigned char head[8];
+    if (::pread(fd, head, sizeof head, at) != static_cast<ssize_t>(sizeof head))
+        return false;
+    const bool named =
+        std::all_of(head, head + 4, [](unsigned char c) { return c >= 0x20 && c <= 0x7E; });
+    return named && numberAt(head + 4, 4, false) <= static_cast<std::uint64_t>(size - at - 8);
+}
+
 // A WAV, RF64, Wave64 or AIFF file whose sound chunk claims more bytes than
 // follow it has lost its end (or lies about it). Decoders read what is
 // there, but the program refuses such a file, as it always has the truncated
-// WAV. A RIFF WAV file whose data chunk's size is 0xFFFFFFFF, or 0 with bytes
-// after it, states no length: its sound runs to the end of the file. Other
-// files, and files whose chunks do not lead to a sound chunk, are left to the
-// decoder to judge.
+// WAV. A RIFF WAV file whose data chunk's size is 0xFFFFFFFF, or 0 with
+// bytes after it that are no further chunk, states no length: its sound runs
+// to the end of the file. Other files, and files whose chunks do not lead to
+// a sound chunk, are left to the decoder to judge.
 SoundChunk SoundChunkOf(int fd)
 {
     struct stat info {};
@@ -133,7 +146,8 @@ SoundChunk SoundChunkOf(int fd)
         at += headBytes;
         if (std::memcmp(head, layout->soundChunk, 4) == 0) {
             const long long following = size - at;
-            if (riff && (length == 0xFFFFFFFFu || (length == 0 && following > 0)))
+            const bool soundFollows = following > 0 && !ChunkHeadAt(fd, at, size);
+            if (riff && (length == 0xFFFFFFFFu || (length == 0 && soundFollows)))
                 return {SoundChunk::Unstated, sizeAt};
             if (length == 0xFFFFFFFFu && ds64Data > 0)
                 length = ds64Data;
