@@ -92,8 +92,6 @@ private:
 
 wxImage ReadPng(const fs::path& path)
 {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
     return wxImage(wxString::FromUTF8(path.u8string()), wxBITMAP_TYPE_PNG);
 }
 
