@@ -65,6 +65,8 @@ public:
     // The file's header gave no length (a recording never finished, or
     // written to a pipe): its sound was read to the end of the file.
     bool m_lengthToFileEnd;
+    // The file is a video: the kept samples are its sound.
+    bool m_video;
     // What the read did to the file's samples to put them on the 16-bit scale.
     SampleConversion m_conversion;
     // Why the last read gave no sound; RefusalReason::NotRefused after one that did.

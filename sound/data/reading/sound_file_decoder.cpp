@@ -1,6 +1,7 @@
 #include "reading/sound_file_decoder.h"
 
 #include "reading/length_to_file_end.h"
+#include "reading/media_decoder.h"
 #include "reading/ogg_refusal.h"
 #include "reading/wav_code.h"
 
@@ -287,7 +288,7 @@ DecodedPart DecodeSoundFile(int fd, long long firstFrame, int maxFrames)
                                 : sf_open_fd(::dup(fd), SFM_READ, &info, SF_TRUE));
     if (!file) {
         std::string code = UndecodedWavCode(fd);
-        return code.empty() ? Refused(RefusalReason::NotSound)
+        return code.empty() ? DecodeMediaFile(fd, firstFrame, maxFrames)
                             : Refused(RefusalReason::Undecodable, std::move(code));
     }
     if (info.channels < 1 || info.samplerate < 1)

@@ -24,6 +24,8 @@ struct DecodedPart
     // The header gave no length; the sound was taken to run to the end of
     // the file, in whole frames.
     bool lengthToFileEnd = false;
+    // The file is a video; its sound is what was decoded.
+    bool video = false;
     SampleConversion conversion;
     std::vector<std::int16_t> samples;
 };
@@ -35,7 +37,8 @@ struct DecodedPart
 // says, whose length cannot be told, or a WAV or AIFF file whose sound chunk
 // claims more bytes than follow it, whatever a decoder would make of it.
 // Some damaged Ogg files are refused before libsndfile sees them (see
-// ogg_refusal.h). What was refused says why.
+// ogg_refusal.h). A file libsndfile does not recognise goes on to the media
+// containers' decoder (media_decoder.h). What was refused says why.
 DecodedPart DecodeSoundFile(int fd, long long firstFrame, int maxFrames);
 
 #endif

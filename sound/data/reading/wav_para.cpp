@@ -129,7 +129,8 @@ std::unique_ptr<unsigned char[]> readDataChunk(std::FILE* file, int dataSize, lo
 } // namespace
 
 CWavPara::CWavPara()
-    : m_numSamples(0), m_framesInFile(0), m_firstFrame(0), m_lengthToFileEnd(false), m_analysisOffset(0),
+    : m_numSamples(0), m_framesInFile(0), m_firstFrame(0), m_lengthToFileEnd(false), m_video(false),
+      m_analysisOffset(0),
       m_sensitivity(kConstructedSensitivity), m_sampleRate(0), m_bitsPerSample(0), m_channels(1),
       m_freqLow(0), m_freqHigh(0), m_powerLow(0.0), m_powerHigh(0.0)
 {
@@ -170,6 +171,7 @@ int CWavPara::ReadDecodedFile(const char* path, long long firstFrame)
     m_framesInFile = part.framesInFile;
     m_firstFrame = firstFrame;
     m_lengthToFileEnd = part.lengthToFileEnd;
+    m_video = part.video;
     m_conversion = part.conversion;
     m_numSamples = static_cast<int>(part.samples.size());
     FreeSampleBuffers();
@@ -228,6 +230,7 @@ int CWavPara::ReadCanonicalWave(const char* path, long long firstFrame)
     m_framesInFile = frames;
     m_firstFrame = firstFrame;
     m_lengthToFileEnd = false;
+    m_video = false;
     m_conversion = SampleConversion{};
     m_numSamples = kept;
     FreeSampleBuffers();
