@@ -22,7 +22,10 @@ namespace {
 // reader itself goes by what a file holds, not by its name.
 const char* const kSoundFileWildcard =
     "Sound files|*.wav;*.WAV;*.flac;*.FLAC;*.ogg;*.OGG;*.oga;*.OGA;*.opus;*.OPUS;*.mp3;*.MP3;"
-    "*.aif;*.AIF;*.aiff;*.AIFF;*.aifc;*.AIFC|WAV files (*.wav)|*.wav";
+    "*.aif;*.AIF;*.aiff;*.AIFF;*.aifc;*.AIFC;*.m4a;*.M4A;*.aac;*.AAC;*.3gp;*.3GP;*.webm;*.WEBM;"
+    "*.mka;*.MKA;*.mp4;*.MP4|"
+    "Video files|*.mp4;*.MP4;*.mov;*.MOV;*.m4v;*.M4V;*.3gp;*.3GP;*.webm;*.WEBM;*.mkv;*.MKV|"
+    "WAV files (*.wav)|*.wav";
 
 // One line for each thing the read did to the file's samples to put them on
 // the 16-bit scale; nothing for 16-bit samples of one or two channels.
@@ -49,6 +52,8 @@ void LogConversion(const CWavPara& wave)
         wxLogMessage("%lld samples beyond full scale were clipped.", c.clipped);
     if (wave.m_channels > 2)
         wxLogMessage("the first of %d channels is shown.", wave.m_channels);
+    if (wave.m_video)
+        wxLogMessage("video file: its sound is shown.");
 }
 
 // The one line that says why a file gave no sound.

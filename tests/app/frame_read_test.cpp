@@ -50,10 +50,13 @@ TEST_F(ReadTest, AValidFileLoadsAndIsReportedByItsPath)
 
     EXPECT_EQ(seen.message, "Choose a sound file");
     // Sound files of every format first, by their extensions in either case;
-    // WAV files alone second.
+    // then videos, whose sound is read; WAV files alone last.
     EXPECT_EQ(seen.wildcard,
               "Sound files|*.wav;*.WAV;*.flac;*.FLAC;*.ogg;*.OGG;*.oga;*.OGA;*.opus;*.OPUS;*.mp3;"
-              "*.MP3;*.aif;*.AIF;*.aiff;*.AIFF;*.aifc;*.AIFC|WAV files (*.wav)|*.wav");
+              "*.MP3;*.aif;*.AIF;*.aiff;*.AIFF;*.aifc;*.AIFC;*.m4a;*.M4A;*.aac;*.AAC;*.3gp;*.3GP;"
+              "*.webm;*.WEBM;*.mka;*.MKA;*.mp4;*.MP4|"
+              "Video files|*.mp4;*.MP4;*.mov;*.MOV;*.m4v;*.M4V;*.3gp;*.3GP;*.webm;*.WEBM;*.mkv;*.MKV|"
+              "WAV files (*.wav)|*.wav");
     EXPECT_EQ(seen.style & (wxFD_OPEN | wxFD_SAVE | wxFD_CHANGE_DIR), wxFD_OPEN | wxFD_CHANGE_DIR);
     EXPECT_EQ(seen.parent, frame);
     // (The window name "filedlg" is given too, but the GTK dialog names itself.)
