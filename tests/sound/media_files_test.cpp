@@ -171,11 +171,111 @@ TEST_P(MediaFileTest, PartsEqualTheWholeDecode)
     EXPECT_EQ(Decode(length, 100).refusal.reason, RefusalReason::Truncated);
 }
 
+std::string CaseName(const char* file)
+{
+    std::string name = file;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, MediaFileTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<MediaCase>& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '.', '_');
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<MediaCase>& info) { return CaseName(info.param.name); });
+
+// The sound of a video is read, its video left alone.
+TEST(MediaVideoTest, ReadsTheSoundOfAVideo)
+{
+    const int rate = 44100;
+    const Samples source = Sound(rate);
+    const std::string wav = koevra_test::TempPath("video_sound.wav");
+    const std::string path = koevra_test::TempPath("video.mp4");
+    ASSERT_TRUE(koevra_test::WriteSoundFile(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1, AtTop(source, 1)));
+    ASSERT_TRUE(koevra_test::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-i", wav,
+                                        "-c:v", "mpeg4", "-c:a", "aac", "-aac_pns", "0", "-shortest"},
+                                       path));
+    CWavPara wave;
+    ASSERT_EQ(wave.ReadWave(path.c_str()), WAVE_OK);
+    EXPECT_TRUE(wave.m_video);
+    EXPECT_STREQ(wave.m_conversion.codeName, "AAC");
+    EXPECT_EQ(wave.m_sampleRate, rate);
+    const Samples read(wave.m_samples.get(), wave.m_samples.get() + wave.m_numSamples);
+    EXPECT_GE(CorrelationAt(read, source, 0), 0.99);
+    std::remove(wav.c_str());
+    std::remove(path.c_str());
+}
+
+// Media files that give no sound, each refused with the reason that holds.
+struct RefusedMedia
+{
+    const char* name;
+    std::vector<std::string> arguments; // ffmpeg's, after the test's sound as its input
+    double keptFraction;                // of the file's bytes; the rest is cut off
+    RefusalReason reason;
+    const char* code;
+};
+
+void PrintTo(const RefusedMedia& c, std::ostream* os) { *os << c.name; }
+
+class RefusedMediaTest : public ::testing::TestWithParam<RefusedMedia>
+{
+};
+
+TEST_P(RefusedMediaTest, SaysWhy)
+{
+    const RefusedMedia& c = GetParam();
+    const std::string wav = koevra_test::TempPath(std::string(c.name) + ".wav");
+    const std::string path = koevra_test::TempPath(c.name);
+    ASSERT_TRUE(koevra_test::WriteSoundFile(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1,
+                                            AtTop(Sound(48000), 1)));
+    std::vector<std::string> arguments{"-i", wav};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    ASSERT_TRUE(koevra_test::RunFfmpeg(arguments, path));
+    koevra_test::Bytes bytes = koevra_test::ReadBytes(path);
+    bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * c.keptFraction));
+    koevra_test::WriteBytes(path, bytes);
+
+    CWavPara wave;
+    EXPECT_EQ(wave.ReadWave(path.c_str()), WAVE_ERR_FORMAT);
+    EXPECT_EQ(wave.m_refusal.reason, c.reason);
+    EXPECT_EQ(wave.m_refusal.code, c.code);
+    std::remove(wav.c_str());
+    std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, RefusedMediaTest,
+    ::testing::Values(
+        RefusedMedia{"ac3.mp4", {"-c:a", "ac3"}, 1.0, RefusalReason::Undecodable, "AC3"},
+        RefusedMedia{"pcm.mkv", {"-c:a", "pcm_s16le"}, 1.0, RefusalReason::Undecodable, "PCM_S16LE"},
+        RefusedMedia{"no_sound.mp4",
+                     {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-map", "1:v", "-t", "1", "-c:v", "mpeg4"},
+                     1.0, RefusalReason::NoSound, ""},
+        RefusedMedia{"cut.m4a", {"-c:a", "aac", "-movflags", "+faststart"}, 0.6, RefusalReason::Truncated, ""},
+        RefusedMedia{"cut.webm", {"-c:a", "libopus"}, 0.6, RefusalReason::Truncated, ""},
+        RefusedMedia{"index_lost.m4a", {"-c:a", "aac"}, 0.6, RefusalReason::NotSound, ""},
+        RefusedMedia{"head_only.m4a", {"-c:a", "aac", "-movflags", "+faststart"}, 0.002, RefusalReason::NotSound, ""}),
+    [](const ::testing::TestParamInfo<RefusedMedia>& info) { return CaseName(info.param.name); });
+
+// A stream whose length no header states ends where its sound ends: a live
+// recording cut short is read to its last whole packet, not refused.
+TEST(MediaLiveTest, ALiveRecordingCutShortIsReadToItsEnd)
+{
+    const std::string wav = koevra_test::TempPath("live.wav");
+    const std::string path = koevra_test::TempPath("live.webm");
+    ASSERT_TRUE(koevra_test::WriteSoundFile(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1,
+                                            AtTop(Sound(48000), 1)));
+    ASSERT_TRUE(koevra_test::RunFfmpeg({"-i", wav, "-c:a", "libopus", "-f", "webm"}, path, true));
+    CWavPara whole;
+    ASSERT_EQ(whole.ReadWave(path.c_str()), WAVE_OK);
+    koevra_test::Bytes bytes = koevra_test::ReadBytes(path);
+    bytes.resize(bytes.size() / 2);
+    koevra_test::WriteBytes(path, bytes);
+    CWavPara cut;
+    ASSERT_EQ(cut.ReadWave(path.c_str()), WAVE_OK);
+    EXPECT_GT(cut.m_framesInFile, whole.m_framesInFile / 3);
+    EXPECT_LT(cut.m_framesInFile, whole.m_framesInFile * 2 / 3);
+    EXPECT_TRUE(std::equal(cut.m_samples.get(), cut.m_samples.get() + cut.m_numSamples, whole.m_samples.get()));
+    std::remove(wav.c_str());
+    std::remove(path.c_str());
+}
 
 } // namespace

@@ -121,12 +121,12 @@ long long StatedFrames(const AVFormatContext& format, const AVStream& stream, in
     return av_rescale_q(stream.duration, stream.time_base, AVRational{1, rate});
 }
 
-// The file's length from its segment's stated duration, which Matroska
-// gives in milliseconds; -1 where it gives none.
+// The file's length from its stated duration, which Matroska gives for its
+// whole segment in milliseconds; -1 where it gives none.
 long long SegmentFrames(const AVFormatContext& format, int rate)
 {
     if (format.duration == AV_NOPTS_VALUE || format.duration <= 0 ||
-        format.duration_estimation_method != AVFMT_DURATION_FROM_PTS)
+        format.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
         return -1;
     return av_rescale(format.duration, rate, AV_TIME_BASE);
 }
@@ -155,6 +155,18 @@ bool DecodePacket(AVCodecContext& codec, const AVPacket* packet, AVFrame& frame,
     }
 }
 
+// Reads the next packet; false at the end of the file, and at a packet the
+// file ends within: the sound ends there.
+bool ReadWhole(AVFormatContext& format, AVPacket& packet)
+{
+    if (av_read_frame(&format, &packet) != 0)
+        return false;
+    if (!(packet.flags & AV_PKT_FLAG_CORRUPT))
+        return true;
+    av_packet_unref(&packet);
+    return false;
+}
+
 // A packet and a frame to decode it into.
 struct Packets
 {
@@ -179,7 +191,7 @@ bool DecodeByTimestamps(AVFormatContext& format, const AVStream& stream, AVCodec
     const AVRational samples{1, rate};
     long long next = 0;
     bool decoded = true;
-    while (decoded && !part.complete() && av_read_frame(&format, p.packet.get()) == 0) {
+    while (decoded && !part.complete() && ReadWhole(format, *p.packet)) {
         if (p.packet->stream_index == stream.index) {
             if (p.packet->pts != AV_NOPTS_VALUE)
                 next = av_rescale_q(p.packet->pts, stream.time_base, samples);
@@ -249,19 +261,26 @@ bool DecodeByCounting(AVFormatContext& format, const AVStream& stream, AVCodecCo
     // Priming the container records (Opus's pre-skip) lies before sample 0.
     long long at = -stream.codecpar->initial_padding;
     long long endPadding = 0;
-    bool decoded = true;
-    while (decoded && av_read_frame(&format, p.packet.get()) == 0) {
+    // A packet that fails to decode is damage, unless it is the last: a file
+    // cut within its last packet ends before it.
+    bool failed = false;
+    while (ReadWhole(format, *p.packet)) {
         if (p.packet->stream_index == stream.index) {
             const long long end = at + samplesOf.of(*p.packet);
-            endPadding = EndPaddingOf(*p.packet);
-            if (end > from && !part.complete())
-                decoded = DecodeFramesEndingAt(codec, *p.packet, part, end);
-            at = end;
+            if (failed) {
+                av_packet_unref(p.packet.get());
+                return false;
+            }
+            failed = end > from && !part.complete() && !DecodeFramesEndingAt(codec, *p.packet, part, end);
+            if (!failed) {
+                endPadding = EndPaddingOf(*p.packet);
+                at = end;
+            }
         }
         av_packet_unref(p.packet.get());
     }
     length = std::max(0LL, at - endPadding);
-    return decoded;
+    return true;
 }
 
 } // namespace
@@ -308,8 +327,10 @@ DecodedPart DecodeMediaFile(int fd, long long firstFrame, int maxFrames)
     if (!format || avformat_find_stream_info(format, nullptr) < 0)
         return Refused(RefusalReason::NotSound);
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    // A container with streams but none of sound holds no sound; one whose
+    // header gives no stream at all (cut within it) is nothing to read.
     if (index < 0)
-        return Refused(RefusalReason::NoSound);
+        return Refused(format->nb_streams > 0 ? RefusalReason::NoSound : RefusalReason::NotSound);
     for (unsigned i = 0; i < format->nb_streams; ++i)
         format->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     const AVStream& stream = *format->streams[index];
@@ -326,6 +347,7 @@ DecodedPart DecodeMediaFile(int fd, long long firstFrame, int maxFrames)
         return Refused(RefusalReason::Undecodable, codeName);
 
     MediaPart part(firstFrame, maxFrames);
+    const long long slack = static_cast<long long>(rate) * kLengthSlackMilliseconds / 1000;
     const long long preroll = static_cast<long long>(rate) * code->prerollMilliseconds / 1000;
     long long length = StatedFrames(*format, stream, rate);
     bool decoded = false;
@@ -333,10 +355,15 @@ DecodedPart DecodeMediaFile(int fd, long long firstFrame, int maxFrames)
         part.setLength(length);
         decoded = firstFrame >= length || DecodeByTimestamps(*format, stream, *codec, rate, preroll, part);
     } else {
-        decoded = DecodeByCounting(*format, stream, *codec, preroll, length, part);
+        long long counted = 0;
+        decoded = DecodeByCounting(*format, stream, *codec, preroll, counted, part);
+        // A stated duration rounded to milliseconds lies within the slack of
+        // the packets' count; a count that falls further short is a file
+        // that lost its end.
         const long long segment = SegmentFrames(*format, rate);
-        if (segment >= 0)
-            length = std::min(length, segment);
+        length = segment < 0 ? counted
+                 : counted + slack >= segment ? std::min(counted, segment)
+                                              : segment;
         part.setLength(length);
     }
     if (!decoded)
@@ -345,7 +372,7 @@ DecodedPart DecodeMediaFile(int fd, long long firstFrame, int maxFrames)
         return Refused(RefusalReason::NoSound);
     const long long wanted = std::min<long long>(maxFrames, length - firstFrame);
     const long long got = static_cast<long long>(part.samples().size());
-    if (wanted <= 0 || got == 0 || got + rate * kLengthSlackMilliseconds / 1000 < wanted)
+    if (wanted <= 0 || got == 0 || got + slack < wanted)
         return Refused(RefusalReason::Truncated);
 
     DecodedPart result;
