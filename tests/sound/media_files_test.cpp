@@ -49,6 +49,8 @@ const std::vector<MediaCase>& Cases()
         {"aac_stereo_48k.m4a", 48000, 2, {"-c:a", "aac", "-b:a", "192k", "-aac_pns", "0"}, "AAC", 0, 0},
         {"alac.m4a", 44100, 2, {"-c:a", "alac"}, "", 0, 0},
         {"mp3.mp4", 44100, 1, {"-c:a", "libmp3lame"}, "MP3", 0, 0},
+        {"aac.mov", 48000, 1, {"-c:a", "aac", "-aac_pns", "0", "-f", "mov"}, "AAC", 0, 0},
+        {"aac.3gp", 16000, 1, {"-c:a", "aac", "-aac_pns", "0", "-f", "3gp"}, "AAC", 0, 0},
         {"opus.webm", 48000, 1, {"-c:a", "libopus"}, "Opus", 0, 0},
         {"opus_live.webm", 48000, 2, {"-c:a", "libopus", "-f", "webm"}, "Opus", 0, 0, true},
         {"vorbis.mkv", 44100, 1, {"-c:a", "libvorbis"}, "Vorbis", 0, 2048},
