@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "open_sound_file.h"
 #include "read_refusal.h"
 #include "sample_conversion.h"
 
@@ -50,6 +51,9 @@ public:
     int ReadWave(const char* path);
     // Reads the part of the file that starts at firstFrame.
     int ReadWave(const char* path, long long firstFrame);
+    // The same, by the decoder `kept` holds open for the file where it is
+    // the one read last (see open_sound_file.h).
+    int ReadWave(const char* path, long long firstFrame, OpenSoundFile& kept);
     int SetRange(int freqLow, int freqHigh, double powerLow, double powerHigh);
     bool AllocSampleBuffers();
     void FreeSampleBuffers();
@@ -85,7 +89,7 @@ private:
     int ReadCanonicalWave(const char* path, long long firstFrame);
     // WAVE_OK, WAVE_ERR_ALLOC, or -1 where libsndfile decodes nothing, with
     // m_refusal saying why.
-    int ReadDecodedFile(const char* path, long long firstFrame);
+    int ReadDecodedFile(const char* path, long long firstFrame, OpenSoundFile& kept);
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "reading/media_decoder.h"
 
+#include "reading/descriptor.h"
 #include "reading/media_input.h"
 #include "reading/media_part.h"
 #include "reading/packet_samples.h"
@@ -175,35 +176,6 @@ struct Packets
     bool ready() const { return packet && frame; }
 };
 
-// Seeks before the part by its pre-roll and decodes on, each packet's frames
-// placed by its timestamp.
-bool DecodeByTimestamps(AVFormatContext& format, const AVStream& stream, AVCodecContext& codec,
-                        int rate, long long preroll, MediaPart& part)
-{
-    const long long from = std::max(0LL, part.firstFrame() - preroll);
-    if (from > 0 && av_seek_frame(&format, stream.index,
-                                  av_rescale_q(from, AVRational{1, rate}, stream.time_base),
-                                  AVSEEK_FLAG_BACKWARD) < 0)
-        return false;
-    Packets p;
-    if (!p.ready())
-        return false;
-    const AVRational samples{1, rate};
-    long long next = 0;
-    bool decoded = true;
-    while (decoded && !part.complete() && ReadWhole(format, *p.packet)) {
-        if (p.packet->stream_index == stream.index) {
-            if (p.packet->pts != AV_NOPTS_VALUE)
-                next = av_rescale_q(p.packet->pts, stream.time_base, samples);
-            const long long end = next + av_rescale_q(p.packet->duration, stream.time_base, samples);
-            decoded = DecodePacket(codec, p.packet.get(), *p.frame, part, next, end);
-            next = end;
-        }
-        av_packet_unref(p.packet.get());
-    }
-    return decoded && (part.complete() || DecodePacket(codec, nullptr, *p.frame, part, next, next));
-}
-
 // The end padding a packet's side data records (Opus's, at the last one).
 long long EndPaddingOf(const AVPacket& packet)
 {
@@ -245,47 +217,6 @@ bool DecodeFramesEndingAt(AVCodecContext& codec, const AVPacket& packet, MediaPa
     return true;
 }
 
-// Walks the stream's packets from its start, counting their samples, and
-// decodes those from the part's pre-roll to its end; the walk goes on to the
-// last packet, whose end is the stream's length. A packet's frames are
-// placed to end where its samples end: a decoder that starts mid-stream may
-// give less for its first packet than the packet holds.
-bool DecodeByCounting(AVFormatContext& format, const AVStream& stream, AVCodecContext& codec,
-                      long long preroll, long long& length, MediaPart& part)
-{
-    PacketSamples samplesOf(*stream.codecpar, stream.time_base.num, stream.time_base.den);
-    Packets p;
-    if (!p.ready())
-        return false;
-    const long long from = part.firstFrame() - preroll;
-    // Priming the container records (Opus's pre-skip) lies before sample 0.
-    long long at = -stream.codecpar->initial_padding;
-    long long endPadding = 0;
-    // A packet that fails to decode is damage, unless it is the last: a file
-    // cut within its last packet ends before it.
-    bool failed = false;
-    while (ReadWhole(format, *p.packet)) {
-        if (p.packet->stream_index == stream.index) {
-            const long long end = at + samplesOf.of(*p.packet);
-            if (failed) {
-                av_packet_unref(p.packet.get());
-                return false;
-            }
-            failed = end > from && !part.complete() && !DecodeFramesEndingAt(codec, *p.packet, part, end);
-            if (!failed) {
-                endPadding = EndPaddingOf(*p.packet);
-                at = end;
-            }
-        }
-        av_packet_unref(p.packet.get());
-    }
-    length = std::max(0LL, at - endPadding);
-    return true;
-}
-
-} // namespace
-
-namespace {
 
 // What the decoder puts on the 16-bit scale: its samples' format and width.
 SampleConversion ConversionOf(const AVCodecContext& codec, const MediaCode& code)
@@ -316,73 +247,212 @@ SampleConversion ConversionOf(const AVCodecContext& codec, const MediaCode& code
 // length by less than this is where the sound ends, not damage.
 constexpr long long kLengthSlackMilliseconds = 25;
 
-} // namespace
-
-DecodedPart DecodeMediaFile(int fd, long long firstFrame, int maxFrames)
+// Where a packet's samples start in the stream, by its timestamp: what a
+// walk of Matroska's packets from the start learns once.
+struct PacketPlace
 {
-    if (firstFrame < 0 || maxFrames <= 0)
-        return Refused(RefusalReason::NotSound);
-    const MediaInput input(fd);
-    AVFormatContext* const format = input.format();
-    if (!format || avformat_find_stream_info(format, nullptr) < 0)
-        return Refused(RefusalReason::NotSound);
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    std::int64_t pts;
+    long long at;
+};
+
+class MediaDecoder final : public PartDecoder
+{
+public:
+    explicit MediaDecoder(int fd) : m_fd(fd), m_input(m_fd.get()) {}
+    // Finds the sound's stream and its length; the refusal where it has none.
+    ReadRefusal Open();
+    DecodedPart Read(long long firstFrame, int maxFrames) override;
+
+private:
+    bool WalkPackets();
+    bool DecodeByTimestamps(MediaPart& part);
+    bool DecodeByCounting(MediaPart& part);
+    DecodedPart Finish(MediaPart& part, long long firstFrame, int maxFrames) const;
+
+    Descriptor m_fd;
+    MediaInput m_input;
+    AVFormatContext* m_format = nullptr;
+    const AVStream* m_stream = nullptr;
+    const MediaCode* m_code = nullptr;
+    std::string m_codeName;
+    Codec m_codec;
+    int m_rate = 0;
+    long long m_preroll = 0;
+    long long m_slack = 0;
+    long long m_length = 0;
+    bool m_byTimestamps = false;
+    // Every packet of the stream in order, where its timestamps do not pin
+    // samples.
+    std::vector<PacketPlace> m_places;
+    // Where the last packet's samples end.
+    long long m_walkEnd = 0;
+};
+
+ReadRefusal MediaDecoder::Open()
+{
+    m_format = m_input.format();
+    if (!m_format || avformat_find_stream_info(m_format, nullptr) < 0)
+        return {RefusalReason::NotSound, {}};
+    const int index = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     // A container with streams but none of sound holds no sound; one whose
     // header gives no stream at all (cut within it) is nothing to read.
     if (index < 0)
-        return Refused(format->nb_streams > 0 ? RefusalReason::NoSound : RefusalReason::NotSound);
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        format->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    const AVStream& stream = *format->streams[index];
-    const MediaCode* const code = CodeOf(stream.codecpar->codec_id);
-    if (!code)
-        return Refused(RefusalReason::Undecodable, NameOfUndecoded(stream.codecpar->codec_id));
-    const int rate = stream.codecpar->sample_rate;
-    const int channels = stream.codecpar->ch_layout.nb_channels;
-    if (rate < 1 || channels < 1)
-        return Refused(RefusalReason::NotSound);
-    const std::string codeName = *code->name != '\0' ? code->name : NameOfUndecoded(code->id);
-    const Codec codec = OpenDecoder(stream);
-    if (!codec)
-        return Refused(RefusalReason::Undecodable, codeName);
+        return {m_format->nb_streams > 0 ? RefusalReason::NoSound : RefusalReason::NotSound, {}};
+    for (unsigned i = 0; i < m_format->nb_streams; ++i)
+        m_format->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    m_stream = m_format->streams[index];
+    m_code = CodeOf(m_stream->codecpar->codec_id);
+    if (!m_code)
+        return {RefusalReason::Undecodable, NameOfUndecoded(m_stream->codecpar->codec_id)};
+    m_rate = m_stream->codecpar->sample_rate;
+    if (m_rate < 1 || m_stream->codecpar->ch_layout.nb_channels < 1)
+        return {RefusalReason::NotSound, {}};
+    m_codeName = *m_code->name != '\0' ? m_code->name : NameOfUndecoded(m_code->id);
+    m_codec = OpenDecoder(*m_stream);
+    if (!m_codec)
+        return {RefusalReason::Undecodable, m_codeName};
+    m_slack = static_cast<long long>(m_rate) * kLengthSlackMilliseconds / 1000;
+    m_preroll = static_cast<long long>(m_rate) * m_code->prerollMilliseconds / 1000;
+    m_length = StatedFrames(*m_format, *m_stream, m_rate);
+    m_byTimestamps = m_length >= 0 && TimestampsPinSamples(*m_stream, m_rate);
+    if (!m_byTimestamps && !WalkPackets())
+        return {RefusalReason::Undecodable, m_codeName};
+    if (m_length == 0)
+        return {RefusalReason::NoSound, {}};
+    return {};
+}
 
-    MediaPart part(firstFrame, maxFrames);
-    const long long slack = static_cast<long long>(rate) * kLengthSlackMilliseconds / 1000;
-    const long long preroll = static_cast<long long>(rate) * code->prerollMilliseconds / 1000;
-    long long length = StatedFrames(*format, stream, rate);
-    bool decoded = false;
-    if (length >= 0 && TimestampsPinSamples(stream, rate)) {
-        part.setLength(length);
-        decoded = firstFrame >= length || DecodeByTimestamps(*format, stream, *codec, rate, preroll, part);
-    } else {
-        long long counted = 0;
-        decoded = DecodeByCounting(*format, stream, *codec, preroll, counted, part);
-        // A stated duration rounded to milliseconds lies within the slack of
-        // the packets' count; a count that falls further short is a file
-        // that lost its end.
-        const long long segment = SegmentFrames(*format, rate);
-        length = segment < 0 ? counted
-                 : counted + slack >= segment ? std::min(counted, segment)
-                                              : segment;
-        part.setLength(length);
+// Walks the stream's packets from its start without decoding them, counting
+// their samples from the priming the container records (Opus's pre-skip),
+// which lies before sample 0. The walk's end, less the padding the last
+// packet records, is the length, unless a stated duration says otherwise:
+// one rounded to milliseconds lies within the slack of the count, and a
+// count that falls further short is a file that lost its end.
+bool MediaDecoder::WalkPackets()
+{
+    PacketSamples samplesOf(*m_stream->codecpar, m_stream->time_base.num, m_stream->time_base.den);
+    const Packet packet(av_packet_alloc());
+    if (!packet)
+        return false;
+    long long at = -m_stream->codecpar->initial_padding;
+    long long endPadding = 0;
+    while (ReadWhole(*m_format, *packet)) {
+        if (packet->stream_index == m_stream->index && packet->pts != AV_NOPTS_VALUE) {
+            m_places.push_back({packet->pts, at});
+            at += samplesOf.of(*packet);
+            endPadding = EndPaddingOf(*packet);
+        }
+        av_packet_unref(packet.get());
     }
+    m_walkEnd = at;
+    const long long counted = std::max(0LL, at - endPadding);
+    const long long segment = SegmentFrames(*m_format, m_rate);
+    m_length = segment < 0                   ? counted
+               : counted + m_slack >= segment ? std::min(counted, segment)
+                                              : segment;
+    return true;
+}
+
+// Seeks before the part by its pre-roll and decodes on, each packet's frames
+// placed by its timestamp.
+bool MediaDecoder::DecodeByTimestamps(MediaPart& part)
+{
+    const AVRational samples{1, m_rate};
+    const long long from = std::max(0LL, part.firstFrame() - m_preroll);
+    if (av_seek_frame(m_format, m_stream->index, av_rescale_q(from, samples, m_stream->time_base),
+                      AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    Packets p;
+    if (!p.ready())
+        return false;
+    long long next = 0;
+    bool decoded = true;
+    while (decoded && !part.complete() && ReadWhole(*m_format, *p.packet)) {
+        if (p.packet->stream_index == m_stream->index) {
+            if (p.packet->pts != AV_NOPTS_VALUE)
+                next = av_rescale_q(p.packet->pts, m_stream->time_base, samples);
+            const long long end = next + av_rescale_q(p.packet->duration, m_stream->time_base, samples);
+            decoded = DecodePacket(*m_codec, p.packet.get(), *p.frame, part, next, end);
+            next = end;
+        }
+        av_packet_unref(p.packet.get());
+    }
+    return decoded && (part.complete() || DecodePacket(*m_codec, nullptr, *p.frame, part, next, next));
+}
+
+// Seeks to the last packet the walk found at or before the part's pre-roll
+// and decodes on, each packet placed where the walk found its samples. A
+// packet's frames are placed to end where its samples end: a decoder that
+// starts mid-stream may give less for its first packet than the packet holds.
+bool MediaDecoder::DecodeByCounting(MediaPart& part)
+{
+    const long long from = part.firstFrame() - m_preroll;
+    const auto after = std::upper_bound(m_places.begin(), m_places.end(), from,
+                                        [](long long at, const PacketPlace& p) { return at < p.at; });
+    const PacketPlace& target = after == m_places.begin() ? m_places.front() : *(after - 1);
+    if (av_seek_frame(m_format, m_stream->index, target.pts, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    Packets p;
+    if (!p.ready())
+        return false;
+    auto place = m_places.end();
+    // A packet that fails to decode is damage, unless it is the last: a file
+    // cut within its last packet ends before it.
+    bool failed = false;
+    while (!part.complete() && ReadWhole(*m_format, *p.packet)) {
+        if (p.packet->stream_index == m_stream->index) {
+            const std::int64_t pts = p.packet->pts;
+            if (place == m_places.end() || ++place == m_places.end() || place->pts != pts)
+                place = std::lower_bound(m_places.begin(), m_places.end(), pts,
+                                         [](const PacketPlace& p, std::int64_t pts) { return p.pts < pts; });
+            if (failed || place == m_places.end() || place->pts != pts) {
+                av_packet_unref(p.packet.get());
+                return false;
+            }
+            const long long end = place + 1 == m_places.end() ? m_walkEnd : (place + 1)->at;
+            failed = end > from && !DecodeFramesEndingAt(*m_codec, *p.packet, part, end);
+        }
+        av_packet_unref(p.packet.get());
+    }
+    return true;
+}
+
+DecodedPart MediaDecoder::Read(long long firstFrame, int maxFrames)
+{
+    if (firstFrame < 0 || maxFrames <= 0)
+        return Refused(RefusalReason::NotSound);
+    if (firstFrame >= m_length)
+        return Refused(RefusalReason::Truncated);
+    avcodec_flush_buffers(m_codec.get());
+    MediaPart part(firstFrame, maxFrames);
+    part.setLength(m_length);
+    const bool decoded = m_byTimestamps ? DecodeByTimestamps(part) : DecodeByCounting(part);
     if (!decoded)
-        return Refused(RefusalReason::Undecodable, codeName);
-    if (length == 0)
-        return Refused(RefusalReason::NoSound);
-    const long long wanted = std::min<long long>(maxFrames, length - firstFrame);
+        return Refused(RefusalReason::Undecodable, m_codeName);
+    const long long wanted = std::min<long long>(maxFrames, m_length - firstFrame);
     const long long got = static_cast<long long>(part.samples().size());
-    if (wanted <= 0 || got == 0 || got + slack < wanted)
+    if (got == 0 || got + m_slack < wanted)
         return Refused(RefusalReason::Truncated);
 
     DecodedPart result;
-    result.conversion = ConversionOf(*codec, *code);
+    result.conversion = ConversionOf(*m_codec, *m_code);
     result.conversion.clipped = part.clipped();
     result.samples = std::move(part.samples());
-    result.framesInFile = got < wanted ? firstFrame + got : length;
-    result.sampleRate = rate;
-    result.channels = channels;
-    result.video = HoldsVideo(*format);
+    result.framesInFile = got < wanted ? firstFrame + got : m_length;
+    result.sampleRate = m_rate;
+    result.channels = m_stream->codecpar->ch_layout.nb_channels;
+    result.video = HoldsVideo(*m_format);
     result.decoded = true;
     return result;
+}
+
+} // namespace
+
+std::unique_ptr<PartDecoder> OpenMediaDecoder(int fd, ReadRefusal& refusal)
+{
+    auto decoder = std::make_unique<MediaDecoder>(fd);
+    refusal = decoder->Open();
+    if (refusal.reason != RefusalReason::NotRefused)
+        return nullptr;
+    return decoder;
 }

@@ -4,11 +4,10 @@
 
 #include "reading/media_container.h"
 
-DecodedPart DecodeMediaFile(int fd, long long, int)
+std::unique_ptr<PartDecoder> OpenMediaDecoder(int fd, ReadRefusal& refusal)
 {
-    DecodedPart part;
     const char* const container = MediaContainerOf(fd);
-    part.refusal = container ? ReadRefusal{RefusalReason::Undecodable, container}
-                             : ReadRefusal{RefusalReason::NotSound, {}};
-    return part;
+    refusal = container ? ReadRefusal{RefusalReason::Undecodable, container}
+                        : ReadRefusal{RefusalReason::NotSound, {}};
+    return nullptr;
 }

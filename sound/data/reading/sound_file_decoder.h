@@ -2,6 +2,7 @@
 #define KOEVRA_SOUND_SOUND_FILE_DECODER_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "read_refusal.h"
@@ -30,15 +31,32 @@ struct DecodedPart
     std::vector<std::int16_t> samples;
 };
 
+// An open sound file's decoder, kept between the reads of its parts: each
+// read seeks from where the decoder stands instead of opening and walking
+// the file anew. It reads the file through a descriptor of its own.
+class PartDecoder
+{
+public:
+    virtual ~PartDecoder() = default;
+    // At most maxFrames frames from firstFrame, as DecodeSoundFile gives them.
+    virtual DecodedPart Read(long long firstFrame, int maxFrames) = 0;
+};
+
+// The decoder of the open regular file fd (left open, its position
+// anywhere): libsndfile's for the sound files it knows, FFmpeg's for the
+// media containers (media_decoder.h). None, with the reason in `refusal`,
+// for a file that is not sound or is damaged before its sound: a WAV or
+// AIFF file whose sound chunk claims more bytes than follow it, whatever a
+// decoder would make of it, or an Ogg file refused before libsndfile sees it
+// (see ogg_refusal.h).
+std::unique_ptr<PartDecoder> OpenSoundDecoder(int fd, ReadRefusal& refusal);
+
 // Decodes at most maxFrames frames from firstFrame of the open regular file
-// fd (left open, its position anywhere). Nothing is decoded from a file that
-// is not sound or holds no frame there, nor from a damaged one: one that
-// fails to decode (a damaged FLAC, say), whose sound ends before its header
-// says, whose length cannot be told, or a WAV or AIFF file whose sound chunk
-// claims more bytes than follow it, whatever a decoder would make of it.
-// Some damaged Ogg files are refused before libsndfile sees them (see
-// ogg_refusal.h). A file libsndfile does not recognise goes on to the media
-// containers' decoder (media_decoder.h). What was refused says why.
+// fd (left open, its position anywhere). Nothing is decoded from a file
+// OpenSoundDecoder refuses, nor from one that holds no frame there, nor from
+// a damaged one: one that fails to decode (a damaged FLAC, say), whose sound
+// ends before its header says, or whose length cannot be told. What was
+// refused says why.
 DecodedPart DecodeSoundFile(int fd, long long firstFrame, int maxFrames);
 
 #endif

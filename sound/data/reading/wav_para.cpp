@@ -145,23 +145,34 @@ int CWavPara::ReadWave(const char* path)
 
 int CWavPara::ReadWave(const char* path, long long firstFrame)
 {
+    OpenSoundFile once;
+    return ReadWave(path, firstFrame, once);
+}
+
+int CWavPara::ReadWave(const char* path, long long firstFrame, OpenSoundFile& kept)
+{
     m_refusal = ReadRefusal{};
     const int canonical = ReadCanonicalWave(path, firstFrame);
     if (canonical == WAVE_OK || canonical == WAVE_ERR_ALLOC)
         return canonical;
-    const int decoded = ReadDecodedFile(path, firstFrame);
+    const int decoded = ReadDecodedFile(path, firstFrame, kept);
     return decoded < 0 ? WAVE_ERR_FORMAT : decoded;
 }
 
-int CWavPara::ReadDecodedFile(const char* path, long long firstFrame)
+int CWavPara::ReadDecodedFile(const char* path, long long firstFrame, OpenSoundFile& kept)
 {
     const File owner = path ? openRegularFile(path) : nullptr;
     if (!owner) {
         m_refusal.reason = RefusalReason::NotSound;
         return -1;
     }
-    DecodedPart part = DecodeSoundFile(fileno(owner.get()), firstFrame, kMaxSamples);
+    PartDecoder* const decoder = kept.DecoderFor(fileno(owner.get()), m_refusal);
+    if (!decoder)
+        return -1;
+    DecodedPart part = decoder->Read(firstFrame, kMaxSamples);
     if (!part.decoded) {
+        // A decoder that met damage is not trusted with the next part.
+        kept.Close();
         m_refusal = std::move(part.refusal);
         return -1;
     }
