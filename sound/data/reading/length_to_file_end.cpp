@@ -23,6 +23,7 @@ LengthToFileEnd::LengthToFileEnd(int fd, long long sizeAt)
 SNDFILE* LengthToFileEnd::Open(SF_INFO& info)
 {
     SF_VIRTUAL_IO io = {Length, Seek, Read, Write, Tell};
+    m_position = 0;
     return sf_open_virtual(&io, SFM_READ, &info, this);
 }
 

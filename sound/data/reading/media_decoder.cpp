@@ -358,9 +358,11 @@ bool MediaDecoder::WalkPackets()
 bool MediaDecoder::DecodeByTimestamps(MediaPart& part)
 {
     const AVRational samples{1, m_rate};
-    const long long from = std::max(0LL, part.firstFrame() - m_preroll);
-    if (av_seek_frame(m_format, m_stream->index, av_rescale_q(from, samples, m_stream->time_base),
-                      AVSEEK_FLAG_BACKWARD) < 0)
+    // The pre-roll of the first part is the priming before sample 0, which
+    // the stream times below 0: the seek goes to the first packet.
+    const std::int64_t from =
+        av_rescale_q(part.firstFrame() - m_preroll, samples, m_stream->time_base);
+    if (avformat_seek_file(m_format, m_stream->index, INT64_MIN, from, from, 0) < 0)
         return false;
     Packets p;
     if (!p.ready())
@@ -390,7 +392,7 @@ bool MediaDecoder::DecodeByCounting(MediaPart& part)
     const auto after = std::upper_bound(m_places.begin(), m_places.end(), from,
                                         [](long long at, const PacketPlace& p) { return at < p.at; });
     const PacketPlace& target = after == m_places.begin() ? m_places.front() : *(after - 1);
-    if (av_seek_frame(m_format, m_stream->index, target.pts, AVSEEK_FLAG_BACKWARD) < 0)
+    if (avformat_seek_file(m_format, m_stream->index, INT64_MIN, target.pts, target.pts, 0) < 0)
         return false;
     Packets p;
     if (!p.ready())

@@ -7,7 +7,10 @@
 #include "reading/wav_code.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include <sndfile.h>
@@ -89,14 +92,15 @@ bool DecodesAsFloat(SampleSource source)
     return source == SampleSource::Float || source == SampleSource::Lossy;
 }
 
-// The first channel of `wanted` frames from the current position; fewer
-// where the file ends first.
-std::vector<std::int16_t> DecodeFirstChannel(SNDFILE* file, int channels, long long wanted,
-                                             SampleConversion& conversion)
+// The first channel of frames from the decoder's position, appended to
+// `samples` until it holds `wanted`; fewer where the file ends first. Each
+// sample's flag in `clipped` says whether it was beyond full scale.
+void DecodeFirstChannel(SNDFILE* file, int channels, SampleSource source, long long wanted,
+                        std::vector<std::int16_t>& samples, std::vector<std::uint8_t>& clipped)
 {
-    std::vector<std::int16_t> samples;
     samples.reserve(static_cast<std::size_t>(wanted));
-    const bool asFloat = DecodesAsFloat(conversion.source);
+    clipped.reserve(static_cast<std::size_t>(wanted));
+    const bool asFloat = DecodesAsFloat(source);
     std::vector<int> ints(asFloat ? 0 : static_cast<std::size_t>(kBlockFrames) * channels);
     std::vector<double> doubles(asFloat ? static_cast<std::size_t>(kBlockFrames) * channels : 0);
     while (static_cast<long long>(samples.size()) < wanted) {
@@ -106,18 +110,13 @@ std::vector<std::int16_t> DecodeFirstChannel(SNDFILE* file, int channels, long l
                                        : sf_readf_int(file, ints.data(), block);
         for (sf_count_t i = 0; i < got; ++i) {
             const std::size_t first = static_cast<std::size_t>(i) * channels;
-            if (asFloat) {
-                bool clipped = false;
-                samples.push_back(FloatTo16(doubles[first], clipped));
-                conversion.clipped += clipped;
-            } else {
-                samples.push_back(IntegerTo16(ints[first]));
-            }
+            bool beyond = false;
+            samples.push_back(asFloat ? FloatTo16(doubles[first], beyond) : IntegerTo16(ints[first]));
+            clipped.push_back(beyond);
         }
         if (got < block)
             break;
     }
-    return samples;
 }
 
 // The code of an open file in plain words: the name of a lossy or encoded
@@ -140,6 +139,21 @@ DecodedPart Refused(RefusalReason reason, std::string code = {})
     return part;
 }
 
+// The end of the part read last, kept so that the next part, which starts
+// a second before it, continues the decoding instead of seeking: sequential
+// parts then hold exactly what a decoding from the start gives, which an
+// MP3 decoder's seek misses by a step here and there.
+struct PartTail
+{
+    long long start = 0;
+    long long end = -1; // where the decoder stands; -1: nowhere known
+    std::vector<std::int16_t> samples;
+    std::vector<std::uint8_t> clipped;
+};
+
+// Frames of a part's end kept for the next: a second at any rate read.
+constexpr std::size_t kTailFrames = 1 << 18;
+
 class SndfileDecoder final : public PartDecoder
 {
 public:
@@ -149,22 +163,68 @@ public:
     DecodedPart Read(long long firstFrame, int maxFrames) override;
 
 private:
+    void Open();
+    // Puts the decoder at firstFrame, or the tail's samples from there into
+    // the part; false where the file does not reach it.
+    bool Start(long long firstFrame, long long wanted, std::vector<std::int16_t>& samples,
+               std::vector<std::uint8_t>& clipped);
+    void KeepTail(long long firstFrame, const std::vector<std::int16_t>& samples,
+                  const std::vector<std::uint8_t>& clipped);
+
     Descriptor m_fd;
     bool m_unstated;
     LengthToFileEnd m_toFileEnd;
     SF_INFO m_info{};
     Sndfile m_file;
+    PartTail m_tail;
 };
 
 SndfileDecoder::SndfileDecoder(int fd, long long unstatedSizeAt)
     : m_fd(fd), m_unstated(unstatedSizeAt > 0), m_toFileEnd(m_fd.get(), unstatedSizeAt)
 {
+    Open();
+}
+
+void SndfileDecoder::Open()
+{
     // libsndfile closes the descriptor of a file it fails to open, whatever
     // it is told; it is given a copy of its own, which it closes either way.
     // It takes the descriptor's position for the start of the file.
+    m_info = SF_INFO{};
     if (::lseek(m_fd.get(), 0, SEEK_SET) == 0)
         m_file.reset(m_unstated ? m_toFileEnd.Open(m_info)
                                 : sf_open_fd(::dup(m_fd.get()), SFM_READ, &m_info, SF_TRUE));
+}
+
+bool SndfileDecoder::Start(long long firstFrame, long long wanted, std::vector<std::int16_t>& samples,
+                           std::vector<std::uint8_t>& clipped)
+{
+    const PartTail& t = m_tail;
+    if (t.end >= 0 && firstFrame >= t.start && firstFrame <= t.end && firstFrame + wanted >= t.end) {
+        const auto from = static_cast<std::size_t>(firstFrame - t.start);
+        const auto count = static_cast<std::size_t>(std::min(wanted, t.end - firstFrame));
+        samples.assign(t.samples.begin() + from, t.samples.begin() + from + count);
+        clipped.assign(t.clipped.begin() + from, t.clipped.begin() + from + count);
+        return true;
+    }
+    // The first part is read from a fresh start, as the file's first read
+    // was, whatever the decoder's seeks left behind.
+    if (firstFrame == 0) {
+        m_file.reset();
+        Open();
+        return m_file != nullptr;
+    }
+    return sf_seek(m_file.get(), firstFrame, SEEK_SET) == firstFrame;
+}
+
+void SndfileDecoder::KeepTail(long long firstFrame, const std::vector<std::int16_t>& samples,
+                              const std::vector<std::uint8_t>& clipped)
+{
+    const std::size_t kept = std::min(kTailFrames, samples.size());
+    m_tail.start = firstFrame + static_cast<long long>(samples.size() - kept);
+    m_tail.end = firstFrame + static_cast<long long>(samples.size());
+    m_tail.samples.assign(samples.end() - static_cast<std::ptrdiff_t>(kept), samples.end());
+    m_tail.clipped.assign(clipped.end() - static_cast<std::ptrdiff_t>(kept), clipped.end());
 }
 
 DecodedPart SndfileDecoder::Read(long long firstFrame, int maxFrames)
@@ -173,17 +233,17 @@ DecodedPart SndfileDecoder::Read(long long firstFrame, int maxFrames)
         return Refused(RefusalReason::NotSound);
     if (m_info.frames == 0)
         return Refused(RefusalReason::NoSound);
+    DecodedPart part;
+    part.conversion = ConversionOf(m_info.format);
+    const long long wanted = std::min<long long>(maxFrames, m_info.frames - firstFrame);
+    std::vector<std::uint8_t> clipped;
     // A regular file whose length the decoder cannot tell (an Ogg stream
     // without its last page) has lost its end; so has one that no longer
     // reaches the part asked for.
     if (m_info.frames == SF_COUNT_MAX || m_info.frames <= firstFrame ||
-        sf_seek(m_file.get(), firstFrame, SEEK_SET) != firstFrame)
+        !Start(firstFrame, wanted, part.samples, clipped))
         return Refused(RefusalReason::Truncated);
-
-    DecodedPart part;
-    part.conversion = ConversionOf(m_info.format);
-    const long long wanted = std::min<long long>(maxFrames, m_info.frames - firstFrame);
-    part.samples = DecodeFirstChannel(m_file.get(), m_info.channels, wanted, part.conversion);
+    DecodeFirstChannel(m_file.get(), m_info.channels, part.conversion.source, wanted, part.samples, clipped);
     const long long got = static_cast<long long>(part.samples.size());
     // A decoding error, or sound that ends before its header said, is damage,
     // wherever it lies in what was to be kept.
@@ -191,6 +251,8 @@ DecodedPart SndfileDecoder::Read(long long firstFrame, int maxFrames)
         return Refused(RefusalReason::Undecodable, CodeOf(m_info, part.conversion));
     if (got == 0 || got + LengthSlack(m_info) < wanted)
         return Refused(RefusalReason::Truncated);
+    KeepTail(firstFrame, part.samples, clipped);
+    part.conversion.clipped = std::count(clipped.begin(), clipped.end(), 1);
     part.framesInFile = got < wanted ? firstFrame + got : m_info.frames;
     part.sampleRate = m_info.samplerate;
     part.channels = m_info.channels;
