@@ -92,14 +92,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // The lines a real key press logged.
-    std::vector<wxString> LinesOf(int key)
-    {
-        ClearLog();
-        PressKey(key);
-        return LogTexts();
-    }
-
     wxString StatusName() const { return frame->GetStatusBar()->GetStatusText(1); }
 };
 
