@@ -5,9 +5,11 @@
 // place.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,7 +158,7 @@ TEST_F(MediaWindowTest, AWebmWithNoStatedLengthIsWalkedToItsLastPart)
     EXPECT_EQ(LinesOf(WXK_PAGEDOWN), (std::vector<wxString>{decoded, "part 2 of 3: 10.0 s from 9.0 s."}));
     EXPECT_TRUE(Shows(whole, step, kMaxSamples));
     const long long last = length - 2 * step;
-    const wxString lastLine = wxString::Format("part 3 of 3: %.1f s from 18.0 s.", last / double(kRate));
+    const wxString lastLine = wxString::Format("part 3 of 3: %.1f s from 18.0 s.", static_cast<double>(last) / kRate);
     EXPECT_EQ(LinesOf(WXK_PAGEDOWN), (std::vector<wxString>{decoded, lastLine}));
     EXPECT_TRUE(Shows(whole, 2 * step, last));
     EXPECT_EQ(LinesOf(WXK_PAGEDOWN), std::vector<wxString>{"last part already shown."});
