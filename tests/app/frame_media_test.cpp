@@ -258,6 +258,12 @@ void CutBetweenPackets(const std::string& path)
     std::filesystem::resize_file(path, static_cast<std::uintmax_t>(end));
 }
 
+// The same file cut at 60% of its bytes, within a packet.
+void CutWithinAPacket(const std::string& path)
+{
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) * 6 / 10);
+}
+
 std::vector<std::string> SilentVideo()
 {
     std::vector<std::string> arguments = kPicture;
@@ -271,6 +277,8 @@ const RefusalCase kRefusals[] = {
     {"ac3.mp4", {"-i", kVoice, "-c:a", "ac3"}, nullptr, "its sound cannot be decoded (AC3)."},
     {"silent_video.mp4", SilentVideo(), nullptr, "the file holds no sound."},
     {"cut_between_packets.m4a", {"-i", kVoice, "-c:a", "aac", "-movflags", "+faststart"}, CutBetweenPackets,
+     "the file ends before its header says it does."},
+    {"cut_within_a_packet.m4a", {"-i", kVoice, "-c:a", "aac", "-movflags", "+faststart"}, CutWithinAPacket,
      "the file ends before its header says it does."},
 };
 
