@@ -22,6 +22,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "bench_window.h"
 #include "canvas_panel.h"
 #include "memory_reuse.h"
 #include "my_frame.h"
@@ -35,25 +36,15 @@
 
 namespace {
 
-constexpr int kRate = 44100;
+using koevra_bench::BenchWindow;
+using koevra_bench::kRate;
+using koevra_bench::readToPicture;
 
 class BenchApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
 };
-
-// A voiced tone with a gliding pitch over the longest sound, as a WAV file.
-std::string WriteLongestSound()
-{
-    const koevra_test::Glide tone{120, 30, 0.5, 4000, 3000, false, 0};
-    const std::vector<short> samples = koevra_test::GlidingVoice(kMaxSamples, kRate, tone);
-    const std::vector<unsigned char> image = buildWaveImage(samples.data(), kMaxSamples, kRate, 16);
-    const std::string path = "/tmp/koevra_bench_longest.wav";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    return path;
-}
 
 // Runs the event loop until done() holds. It waits for events as the
 // program's own loop does instead of spinning, which on a busy or single core
@@ -78,27 +69,6 @@ void WaitForTheDisplay()
     if (display.type == wxDisplayX11)
         XSync(static_cast<Display*>(display.dpy), False);
 }
-
-// The main window shown, with the longest sound in a file; both go at the end.
-struct BenchWindow
-{
-    const std::string path = WriteLongestSound();
-    MyFrame* const frame = new MyFrame("Koevra");
-
-    BenchWindow()
-    {
-        frame->Show(true);
-        frame->InitAfterShow();
-    }
-    ~BenchWindow()
-    {
-        frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
-        std::remove(path.c_str());
-    }
-    BenchWindow(const BenchWindow&) = delete;
-    BenchWindow& operator=(const BenchWindow&) = delete;
-};
 
 // From the voiceprint command to the voiceprint on screen, click after click
 // on a window opened for the purpose. The time of a click ends when the
@@ -219,17 +189,6 @@ struct LongFiles
     LongFiles(const LongFiles&) = delete;
     LongFiles& operator=(const LongFiles&) = delete;
 };
-
-void readToPicture(benchmark::State& state, const std::string& path)
-{
-    const BenchWindow window;
-    for (auto _ : state) {
-        if (!window.frame->LoadWave(path)) {
-            state.SkipWithError("not read");
-            break;
-        }
-    }
-}
 
 void BM_ReadTenMinuteFlacToPicture(benchmark::State& state)
 {

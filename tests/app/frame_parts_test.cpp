@@ -78,14 +78,6 @@ protected:
             return ::testing::AssertionFailure() << "the part is not shown";
         return ::testing::AssertionSuccess();
     }
-
-    // The lines a key logged.
-    std::vector<wxString> LinesOf(int key)
-    {
-        ClearLog();
-        PressKey(key);
-        return LogTexts();
-    }
 };
 
 TEST_F(PartTest, PageDownAndPageUpWalkAnHourLongFile)

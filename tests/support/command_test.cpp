@@ -276,6 +276,13 @@ void CommandTest::ClearLog()
     frame->m_lboxLog->Clear();
 }
 
+std::vector<wxString> CommandTest::LinesOf(int key)
+{
+    ClearLog();
+    PressKey(key);
+    return LogTexts();
+}
+
 bool CommandTest::WasLogged(const wxString& text) const
 {
     const std::vector<wxString> texts = LogTexts();

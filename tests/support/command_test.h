@@ -159,6 +159,8 @@ protected:
 
     // Empties the log list, so a test sees only what its own steps log.
     void ClearLog();
+    // The lines a real press of the key logged.
+    std::vector<wxString> LinesOf(int key);
     bool WasLogged(const wxString& text) const;
 
     DiskAudioOutput audio;
