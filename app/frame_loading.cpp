@@ -99,7 +99,7 @@ void MyFrame::ReadChosenFile(const wxString& path)
     if (!loaded)
         return; // the sound still loaded keeps its name, its file and its recording
     m_wavePath = path;
-    SetStatusText(wxFileName(path).GetFullName(), 1);
+    ShowPlace();
     m_saveName.clear();
 }
 
@@ -113,7 +113,7 @@ bool MyFrame::LoadSound(const wxString& path, long long firstFrame, bool read)
     // The new sound is built beside the one in place, which stays whole and
     // usable until the new one has passed every check.
     auto wave = std::make_unique<CWavPara>();
-    const int result = wave->ReadWave(path.fn_str(), firstFrame);
+    const int result = wave->ReadWave(path.fn_str(), firstFrame, *m_openSound);
     if (result != WAVE_OK) {
         wxLogMessage("failed read file.");
         LogRefusal(wave->m_refusal);
@@ -122,8 +122,10 @@ bool MyFrame::LoadSound(const wxString& path, long long firstFrame, bool read)
     LogConversion(*wave);
     if (read && wave->m_lengthToFileEnd)
         wxLogMessage("the header gives no length; read to the end of the file.");
-    if (read && wave->m_framesInFile > wave->m_numSamples)
+    if (read && wave->m_framesInFile > wave->m_numSamples) {
         wxLogMessage("long file: only its first %d samples are shown.", wave->m_numSamples);
+        wxLogMessage("PageDown/PageUp, Home/End and Ctrl+G move through it.");
+    }
     auto work = std::make_unique<CWorkMemory>();
     const SoundSetUp setUp = setUpLoadedSound(*wave, *work);
     if (setUp == SoundSetUp::BoundsRefused)

@@ -14,6 +14,7 @@
 #include "canvas_style.h"
 #include "ids.h"
 #include "mm_board_file.h"
+#include "open_sound_file.h"
 #include "panel_feeds.h"
 #include "voiceprint.h"
 #include "wav_para.h"
@@ -67,6 +68,7 @@ MyFrame::MyFrame(const wxString& title)
     m_refreshTimer = std::make_unique<wxTimer>(this, ID_TIMER_PLAY);
     m_wavePara = std::make_unique<CWavPara>();
     m_workPara = std::make_unique<CWorkMemory>();
+    m_openSound = std::make_unique<OpenSoundFile>();
 
     m_sizerFrame = new wxBoxSizer(wxHORIZONTAL);
     m_sizerFrame->SetMinSize(800, 480);

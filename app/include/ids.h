@@ -22,6 +22,8 @@ enum
     ID_PART_NEXT = 5040,
     ID_PART_PREVIOUS = 5041,
     ID_PART_FIRST = 5042,
+    ID_PART_LAST = 5046,
+    ID_PART_GO_TO = 5047,
     // Taking the voiceprint's results out, from the keyboard (the context
     // menu has commands of its own for them).
     ID_SAVE_PICTURE = 5043,

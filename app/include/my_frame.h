@@ -18,6 +18,7 @@ class CWorkMemory;
 class LboxLogger;
 class MMBoardFile;
 class MyWorkerThread;
+class OpenSoundFile;
 class PanelFeeds;
 class myCanvasPanel;
 class wxBoxSizer;
@@ -115,13 +116,16 @@ public:
     void ProcCopyPicture() override;
     void ProcSavePitch() override;
 
-    // A long file, part by part: the next, the previous and the first part
-    // of the file the shown sound came from, each loaded as a read loads a
-    // file. Each does what its key does, only while the read command would
-    // take a click.
+    // A long file, part by part: the next, the previous, the first and the
+    // last part of the file the shown sound came from, and the part at a
+    // time the user types, each loaded as a read loads a file. Each does
+    // what its key does, only while the read command would take a click.
+    // Moves asked for while a part is being read are merged into one.
     void OnNextPart(wxCommandEvent& event);
     void OnPreviousPart(wxCommandEvent& event);
     void OnFirstPart(wxCommandEvent& event);
+    void OnLastPart(wxCommandEvent& event);
+    void OnGoToTime(wxCommandEvent& event);
 
     wxPanel* m_panel;
     wxBoxSizer* m_sizerFrame;
@@ -147,6 +151,16 @@ public:
     wxString m_wavePath;
     // The file the shown sound was read from, which its parts come from.
     wxString m_soundPath;
+    // Its decoder, kept open for the reads of its parts.
+    std::unique_ptr<OpenSoundFile> m_openSound;
+    // A move through the file asked for and not yet shown: where it goes.
+    struct PartMove
+    {
+        bool pending = false;
+        long long firstFrame = 0;
+        wxString path;
+    };
+    PartMove m_partMove;
     // The name the shown sound goes by: its file's, or a recording's
     // time-stamped one; the files taken out of it are named after it.
     wxString m_soundName;
@@ -195,8 +209,19 @@ private:
     void CreateGraphControls(wxPanel* parent, wxSizer* sizerGraph);
     void EnableControls(bool enable);
     void InstallKeyCommands();
-    // Loads a part of the shown sound's file and says which it is.
-    void ShowPart(long long part);
+    // Where the next move through the shown sound's file starts: the part a
+    // move not yet shown goes to, or the shown part.
+    long long PartMoveBase() const;
+    // Asks for the part that starts at firstFrame; it is read once the
+    // events already queued (more presses of the keys) have been handled.
+    void MoveToPart(long long firstFrame);
+    void ShowAskedPart();
+    // Loads the part of the shown sound's file that starts at firstFrame and
+    // says which it is.
+    void ShowPartFrom(long long firstFrame);
+    // The status bar's second field for the shown sound read from a file:
+    // its name, and for a long file where the shown part lies.
+    void ShowPlace();
     // Loads the part of a file that starts at firstFrame, as LoadWave loads
     // the first. A read of a long file says that only its first part is
     // shown; a move to one of its parts says which part it is instead.

@@ -564,6 +564,7 @@ TEST_F(ExportTest, ASelectionInALaterPartOfALongFileGivesItsTimes)
     ASSERT_TRUE(frame->LoadWave(WriteWav("long.wav", Voice(540000, rate), rate)));
     wxCommandEvent next;
     frame->OnNextPart(next);
+    wxTheApp->ProcessPendingEvents(); // the move is made once queued events are handled
     const long long partStart = PartStart(1, rate);
     ASSERT_EQ(frame->m_wavePara->m_firstFrame, partStart);
 

@@ -148,8 +148,9 @@ TEST_F(MediaWindowTest, AWebmWithNoStatedLengthIsWalkedToItsLastPart)
 
     EXPECT_EQ(LogTexts(), (std::vector<wxString>{"Opus sound is decoded to 16-bit samples.",
                                                  "long file: only its first 480000 samples are shown.",
+                                                 "PageDown/PageUp, Home/End and Ctrl+G move through it.",
                                                  path + " read."}));
-    EXPECT_EQ(StatusName(), "recording.webm");
+    EXPECT_EQ(StatusName(), wxString::FromUTF8("recording.webm \u00b7 part 1 of 3 \u00b7 0:00\u20130:10 of 0:25"));
     EXPECT_EQ(frame->m_wavePara->m_framesInFile, length);
     EXPECT_TRUE(Shows(whole, 0, kMaxSamples));
 
@@ -164,7 +165,7 @@ TEST_F(MediaWindowTest, AWebmWithNoStatedLengthIsWalkedToItsLastPart)
     EXPECT_EQ(LinesOf(WXK_PAGEDOWN), std::vector<wxString>{"last part already shown."});
     EXPECT_TRUE(Shows(whole, 2 * step, last));
     EXPECT_EQ(frame->m_wavePath, path);
-    EXPECT_EQ(StatusName(), "recording.webm");
+    EXPECT_EQ(StatusName(), wxString::FromUTF8("recording.webm \u00b7 part 3 of 3 \u00b7 0:18\u20130:25 of 0:25"));
 }
 
 TEST_F(MediaWindowTest, AVideosSoundIsShownAndTheLogSaysSo)

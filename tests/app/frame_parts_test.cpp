@@ -128,7 +128,8 @@ TEST_F(PartTest, AFileWhoseHeaderGivesNoLengthIsWalkedToItsEnd)
         Read(path);
         EXPECT_EQ(LogTexts(),
                   (std::vector<wxString>{"the header gives no length; read to the end of the file.",
-                                         "long file: only its first 480000 samples are shown.", path + " read."}))
+                                         "long file: only its first 480000 samples are shown.",
+                                         "PageDown/PageUp, Home/End and Ctrl+G move through it.", path + " read."}))
             << data;
         EXPECT_TRUE(Shows(0, kMaxSamples));
 

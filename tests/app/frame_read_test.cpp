@@ -457,7 +457,8 @@ TEST_F(ReadTest, ALongFileSaysThatOnlyItsFirstPartIsShown)
     };
     const Case cases[] = {
         {kMaxSamples, {}},
-        {kMaxSamples + 1, {"long file: only its first 480000 samples are shown."}},
+        {kMaxSamples + 1,
+         {"long file: only its first 480000 samples are shown.", "PageDown/PageUp, Home/End and Ctrl+G move through it."}},
     };
     for (const Case& c : cases) {
         const Samples interleaved = RampSamples(2 * c.frames);
