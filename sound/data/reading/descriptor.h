@@ -3,12 +3,12 @@
 
 #include <unistd.h>
 
-// A file descriptor of one's own, closed with its owner: a copy of another,
-// so that what reads through it may outlive the descriptor it came from.
+// A file descriptor of one's own, closed with its owner: a copy of another
+// (::dup), so that what reads through it may outlive the one it came from.
 class Descriptor
 {
 public:
-    explicit Descriptor(int copied) : m_fd(::dup(copied)) {}
+    explicit Descriptor(int owned) : m_fd(owned) {}
     ~Descriptor()
     {
         if (m_fd >= 0)

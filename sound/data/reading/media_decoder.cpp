@@ -258,7 +258,7 @@ struct PacketPlace
 class MediaDecoder final : public PartDecoder
 {
 public:
-    explicit MediaDecoder(int fd) : m_fd(fd), m_input(m_fd.get()) {}
+    explicit MediaDecoder(int fd) : m_fd(::dup(fd)), m_input(m_fd.get()) {}
     // Finds the sound's stream and its length; the refusal where it has none.
     ReadRefusal Open();
     DecodedPart Read(long long firstFrame, int maxFrames) override;

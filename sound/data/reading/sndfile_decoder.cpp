@@ -3,7 +3,9 @@
 #include "reading/descriptor.h"
 #include "reading/length_to_file_end.h"
 #include "reading/ogg_refusal.h"
+#include "reading/sndfile_handle.h"
 #include "reading/sound_chunk.h"
+#include "reading/walked_mp3.h"
 #include "reading/wav_code.h"
 
 #include <algorithm>
@@ -16,12 +18,6 @@
 #include <sndfile.h>
 
 namespace {
-
-struct SndfileCloser
-{
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using Sndfile = std::unique_ptr<SNDFILE, SndfileCloser>;
 
 // Frames decoded at a time: every channel of them is held only that long.
 constexpr int kBlockFrames = 4096;
@@ -147,6 +143,7 @@ struct PartTail
 {
     long long start = 0;
     long long end = -1; // where the decoder stands; -1: nowhere known
+    long long furthest = 0; // the furthest frame the decoder has read
     std::vector<std::int16_t> samples;
     std::vector<std::uint8_t> clipped;
 };
@@ -164,6 +161,9 @@ public:
 
 private:
     void Open();
+    // An MP3 file is walked to its end once, beside the reads, so that a
+    // jump far into it seeks at once.
+    void WalkIfMp3();
     // Puts the decoder at firstFrame, or the tail's samples from there into
     // the part; false where the file does not reach it.
     bool Start(long long firstFrame, long long wanted, std::vector<std::int16_t>& samples,
@@ -177,12 +177,21 @@ private:
     SF_INFO m_info{};
     Sndfile m_file;
     PartTail m_tail;
+    std::unique_ptr<WalkedMp3> m_walk;
 };
 
 SndfileDecoder::SndfileDecoder(int fd, long long unstatedSizeAt)
-    : m_fd(fd), m_unstated(unstatedSizeAt > 0), m_toFileEnd(m_fd.get(), unstatedSizeAt)
+    : m_fd(::dup(fd)), m_unstated(unstatedSizeAt > 0), m_toFileEnd(m_fd.get(), unstatedSizeAt)
 {
     Open();
+    WalkIfMp3();
+}
+
+void SndfileDecoder::WalkIfMp3()
+{
+    if (m_file && (m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG && m_info.frames > 0 &&
+        m_info.frames != SF_COUNT_MAX)
+        m_walk = std::make_unique<WalkedMp3>(m_fd.get(), m_info.frames);
 }
 
 void SndfileDecoder::Open()
@@ -208,11 +217,24 @@ bool SndfileDecoder::Start(long long firstFrame, long long wanted, std::vector<s
         return true;
     }
     // The first part is read from a fresh start, as the file's first read
-    // was, whatever the decoder's seeks left behind.
+    // was, whatever the decoder's seeks left behind; a walked MP3 handle is
+    // walked anew for the jumps to come.
     if (firstFrame == 0) {
         m_file.reset();
         Open();
+        m_tail.furthest = 0;
+        if (!m_walk)
+            WalkIfMp3();
         return m_file != nullptr;
+    }
+    // Where the handle has been, it seeks at once; beyond, the walk goes
+    // there first.
+    if (m_walk && firstFrame > m_tail.furthest) {
+        if (Sndfile walked = m_walk->Take()) {
+            m_file = std::move(walked);
+            m_tail.furthest = m_info.frames;
+        }
+        m_walk.reset();
     }
     return sf_seek(m_file.get(), firstFrame, SEEK_SET) == firstFrame;
 }
@@ -223,6 +245,7 @@ void SndfileDecoder::KeepTail(long long firstFrame, const std::vector<std::int16
     const std::size_t kept = std::min(kTailFrames, samples.size());
     m_tail.start = firstFrame + static_cast<long long>(samples.size() - kept);
     m_tail.end = firstFrame + static_cast<long long>(samples.size());
+    m_tail.furthest = std::max(m_tail.furthest, m_tail.end);
     m_tail.samples.assign(samples.end() - static_cast<std::ptrdiff_t>(kept), samples.end());
     m_tail.clipped.assign(clipped.end() - static_cast<std::ptrdiff_t>(kept), clipped.end());
 }
