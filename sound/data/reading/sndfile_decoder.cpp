@@ -177,7 +177,11 @@ private:
     SF_INFO m_info{};
     Sndfile m_file;
     PartTail m_tail;
+    // An MP3 file's handle that has been to its end: being walked there, or
+    // set aside while the first part is read from a fresh handle.
     std::unique_ptr<WalkedMp3> m_walk;
+    Sndfile m_walked;
+    bool m_fileWalked = false;
 };
 
 SndfileDecoder::SndfileDecoder(int fd, long long unstatedSizeAt)
@@ -217,24 +221,29 @@ bool SndfileDecoder::Start(long long firstFrame, long long wanted, std::vector<s
         return true;
     }
     // The first part is read from a fresh start, as the file's first read
-    // was, whatever the decoder's seeks left behind; a walked MP3 handle is
-    // walked anew for the jumps to come.
+    // was, whatever the decoder's seeks left behind.
     if (firstFrame == 0) {
+        // The walked handle reads the file at a position of its own, so it
+        // can wait beside the fresh one for the next jump far ahead.
+        if (m_fileWalked)
+            m_walked = std::move(m_file);
+        m_fileWalked = false;
         m_file.reset();
         Open();
         m_tail.furthest = 0;
-        if (!m_walk)
-            WalkIfMp3();
         return m_file != nullptr;
     }
-    // Where the handle has been, it seeks at once; beyond, the walk goes
-    // there first.
-    if (m_walk && firstFrame > m_tail.furthest) {
-        if (Sndfile walked = m_walk->Take()) {
-            m_file = std::move(walked);
+    // Where the handle has been, it seeks at once; beyond, the walked handle
+    // takes over, once the walk is done.
+    if (firstFrame > m_tail.furthest) {
+        if (!m_walked && m_walk)
+            m_walked = m_walk->Take();
+        m_walk.reset();
+        if (m_walked) {
+            m_file = std::move(m_walked);
+            m_fileWalked = true;
             m_tail.furthest = m_info.frames;
         }
-        m_walk.reset();
     }
     return sf_seek(m_file.get(), firstFrame, SEEK_SET) == firstFrame;
 }
