@@ -304,6 +304,8 @@ TEST_F(LongFileTest, ATimeTheWindowCannotGoToChangesNothing)
         {"", wxID_OK, {"\"\"" + notATime}},
         {"2:00:00", wxID_OK, {"2:00:00 is past the end of the sound (60:00)."}},
         {"60:00", wxID_OK, {"60:00 is past the end of the sound (60:00)."}},
+        // More frames than a count of them holds.
+        {"999999999999999:00:00", wxID_OK, {"999999999999999:00:00 is past the end of the sound (60:00)."}},
         {"42:10", wxID_CANCEL, {}},
     };
     for (const Case& c : cases) {
