@@ -150,11 +150,14 @@ void MyFrame::OnGoToTime(wxCommandEvent&)
         wxLogMessage("\"%s\" is not a time; type seconds, m:ss or h:mm:ss.", typed);
         return;
     }
-    const long long frame = static_cast<long long>(*seconds * rate);
-    if (frame >= wave.m_framesInFile) {
+    // Compared before it is made a frame count, which a typed time of
+    // fifteen digits can overflow.
+    const double at = *seconds * rate;
+    if (at >= static_cast<double>(wave.m_framesInFile)) {
         wxLogMessage("%s is past the end of the sound (%s).", typed, length);
         return;
     }
+    const long long frame = static_cast<long long>(at);
     // The part begins as long before the time as a part begins before the
     // end of the one it follows.
     const long long overlap = kMaxSamples - PartStep(wave.m_sampleRate);

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <wx/app.h>
 #include <wx/event.h>
 
 #include "bench_window.h"
@@ -100,8 +101,11 @@ void BM_PageDownAtTheEndOfAnHourM4a(benchmark::State& state)
     for (auto _ : state) {
         wxCommandEvent key;
         frame.OnPreviousPart(key);
+        // Each move is made once the events queued before it are handled.
+        wxTheApp->ProcessPendingEvents();
         const Clock::time_point pressed = Clock::now();
         frame.OnNextPart(key);
+        wxTheApp->ProcessPendingEvents();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - pressed).count());
         if (frame.m_wavePara->m_firstFrame != target) {
             state.SkipWithError("the part was not shown");

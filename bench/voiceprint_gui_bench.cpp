@@ -213,6 +213,7 @@ void BM_PageDownToPicture(benchmark::State& state)
     for (auto _ : state) {
         wxCommandEvent next;
         window.frame->OnNextPart(next);
+        wxTheApp->ProcessPendingEvents(); // the move is made once queued events are handled
     }
     if (window.frame->m_wavePara->m_firstFrame == 0)
         state.SkipWithError("no part moved to");

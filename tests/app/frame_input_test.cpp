@@ -249,7 +249,8 @@ TEST_F(InputTest, NoShortcutOrDropActsWhileAVoiceprintRunBlocksTheWindow)
         tried = true;
         for (const int id : {static_cast<int>(ID_READ), static_cast<int>(ID_PLAY), static_cast<int>(ID_STOP),
                              static_cast<int>(wxID_EXIT), static_cast<int>(ID_PART_NEXT),
-                             static_cast<int>(ID_PART_PREVIOUS), static_cast<int>(ID_PART_FIRST)}) {
+                             static_cast<int>(ID_PART_PREVIOUS), static_cast<int>(ID_PART_FIRST),
+                             static_cast<int>(ID_PART_LAST), static_cast<int>(ID_PART_GO_TO)}) {
             // What the accelerator table makes of each shortcut.
             wxCommandEvent shortcut(wxEVT_MENU, id);
             shortcut.SetEventObject(frame);

@@ -256,8 +256,9 @@ TEST_F(RecordingTest, NoShortcutOrDropActsWhileRecording)
     PressKey(WXK_SPACE, wxMOD_SHIFT);
     PressKey(WXK_ESCAPE);
     PressKey('Q', wxMOD_CONTROL);
-    for (const int key : {WXK_PAGEDOWN, WXK_PAGEUP, WXK_HOME})
+    for (const int key : {WXK_PAGEDOWN, WXK_PAGEUP, WXK_HOME, WXK_END})
         PressKey(key);
+    PressKey('G', wxMOD_CONTROL);
     EXPECT_FALSE(DropFiles({dropped}));
 
     ASSERT_TRUE(window) << "the window closed while recording";
