@@ -35,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Times, TypedTimeTest,
                                            Typed{"1:15", 75}, Typed{"1:15.5", 75.5}, Typed{"0:01:15", 75},
                                            Typed{"1:00:00", 3600}, Typed{"90:00", 5400}, Typed{" 1:15\t", 75},
                                            Typed{"0", 0}, Typed{"1:05", 65}, Typed{".5", 0.5},
+                                           Typed{"0:00:00.5", 0.5}, Typed{"07", 7}, Typed{"59:59", 3599},
                                            Typed{"999999999999999", 999999999999999.0}));
 
 INSTANTIATE_TEST_SUITE_P(NoTimes, TypedTimeTest,
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(NoTimes, TypedTimeTest,
                                            Typed{":30", std::nullopt}, Typed{"1:", std::nullopt},
                                            Typed{"1::2", std::nullopt}, Typed{"1.2.3", std::nullopt},
                                            Typed{"1 2", std::nullopt}, Typed{".", std::nullopt},
-                                           Typed{"1e3", std::nullopt},
+                                           Typed{"1e3", std::nullopt}, Typed{"1:00:60", std::nullopt},
+                                           Typed{"1..5", std::nullopt}, Typed{"5 s", std::nullopt},
                                            Typed{"1234567890123456", std::nullopt}));
 
 TEST(ClockTimeTest, WritesWholeMinutesAndSecondsCountingMinutesOnPastAnHour)
