@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,14 +38,20 @@ private:
     int m_fd;
 };
 
-// Touches every decoded sample, so a wrong count shows as a bad access.
-void TouchEverySample(const DecodedPart& part)
+// What a part promises the reader: a refusal has its reason, and a decoded
+// part holds at least one frame and no more than were asked for, all within
+// the file's length, at a rate and with channels. A part that breaks this
+// stops the run as a crash would.
+void CheckPart(const DecodedPart& part, long long firstFrame)
 {
-    long long sum = 0;
-    for (const std::int16_t sample : part.samples)
-        sum += sample;
-    if (sum == 1)
-        std::fputc(0, stderr);
+    if (part.decoded != (part.refusal.reason == RefusalReason::NotRefused))
+        std::abort();
+    if (!part.decoded)
+        return;
+    const auto held = static_cast<long long>(part.samples.size());
+    if (held < 1 || held > kPartFrames || part.framesInFile < firstFrame + held || part.sampleRate < 1 ||
+        part.channels < 1)
+        std::abort();
 }
 
 } // namespace
@@ -59,10 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.fd() < 0)
         return 0;
     const DecodedPart first = DecodeMediaFile(input.fd(), 0, kPartFrames);
-    TouchEverySample(first);
+    CheckPart(first, 0);
     if (!first.decoded || first.framesInFile < 2)
         return 0;
     // A part from the middle of the file, as paging through it reads.
-    TouchEverySample(DecodeMediaFile(input.fd(), first.framesInFile / 2, kPartFrames));
+    const long long middle = first.framesInFile / 2;
+    CheckPart(DecodeMediaFile(input.fd(), middle, kPartFrames), middle);
     return 0;
 }
