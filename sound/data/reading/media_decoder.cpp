@@ -317,6 +317,9 @@ ReadRefusal MediaDecoder::Open()
     m_byTimestamps = m_length >= 0 && TimestampsPinSamples(*m_stream, m_rate);
     if (!m_byTimestamps && !WalkPackets())
         return {RefusalReason::Undecodable, m_codeName};
+    // A stated duration with no packet to it is a file that lost its end.
+    if (!m_byTimestamps && m_places.empty())
+        return {m_length > 0 ? RefusalReason::Truncated : RefusalReason::NoSound, {}};
     if (m_length == 0)
         return {RefusalReason::NoSound, {}};
     return {};
@@ -401,6 +404,7 @@ bool MediaDecoder::DecodeByCounting(MediaPart& part)
     // A packet that fails to decode is damage, unless it is the last: a file
     // cut within its last packet ends before it.
     bool failed = false;
+    long long failedAt = 0;
     while (!part.complete() && ReadWhole(*m_format, *p.packet)) {
         if (p.packet->stream_index == m_stream->index) {
             const std::int64_t pts = p.packet->pts;
@@ -413,8 +417,14 @@ bool MediaDecoder::DecodeByCounting(MediaPart& part)
             }
             const long long end = place + 1 == m_places.end() ? m_walkEnd : (place + 1)->at;
             failed = end > from && !DecodeFramesEndingAt(*m_codec, *p.packet, part, end);
+            if (failed)
+                failedAt = place->at;
         }
         av_packet_unref(p.packet.get());
+    }
+    if (failed) {
+        m_length = std::min(m_length, std::max(0LL, failedAt));
+        part.setLength(m_length);
     }
     return true;
 }
