@@ -38,6 +38,9 @@ struct MediaCase
     // states it exactly; a lossy code's last block where it does not.
     int lengthSlack;
     bool toPipe = false; // written as a live recorder writes, with no length
+    // Samples the length may fall short by: a duration stated in whole
+    // milliseconds (Matroska's) that is all the container says of the end.
+    int lengthShort = 0;
 };
 
 void PrintTo(const MediaCase& c, std::ostream* os) { *os << c.name; }
@@ -54,6 +57,7 @@ const std::vector<MediaCase>& Cases()
         {"opus.webm", 48000, 1, {"-c:a", "libopus"}, "Opus", 0, 0},
         {"opus_live.webm", 48000, 2, {"-c:a", "libopus", "-f", "webm"}, "Opus", 0, 0, true},
         {"vorbis.mkv", 44100, 1, {"-c:a", "libvorbis"}, "Vorbis", 0, 2048},
+        {"aac.mkv", 44100, 1, {"-c:a", "aac", "-aac_pns", "0"}, "AAC", 1024, 2048, false, 44},
         {"adts.aac", 44100, 1, {"-c:a", "aac", "-aac_pns", "0", "-f", "adts"}, "AAC", 1024, 1024 + 2048},
     };
     return cases;
@@ -135,7 +139,7 @@ TEST_P(MediaFileTest, ReadsTheSoundWithItsLengthAndCode)
     EXPECT_STREQ(wave.m_conversion.codeName, c.code);
     EXPECT_FALSE(wave.m_video);
     const long long frames = static_cast<long long>(m_source.size()) + c.delay;
-    EXPECT_GE(wave.m_framesInFile, frames);
+    EXPECT_GE(wave.m_framesInFile, frames - c.lengthShort);
     EXPECT_LE(wave.m_framesInFile, frames + c.lengthSlack);
     ASSERT_EQ(wave.m_numSamples, std::min<long long>(wave.m_framesInFile, kMaxSamples));
 

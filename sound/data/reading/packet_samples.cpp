@@ -37,8 +37,8 @@ void PacketSamples::VorbisCloser::operator()(AVVorbisParseContext* context) cons
 }
 
 PacketSamples::PacketSamples(const AVCodecParameters& stream, int timeBaseNum, int timeBaseDen)
-    : m_codec(stream.codec_id), m_sampleRate(stream.sample_rate), m_timeBaseNum(timeBaseNum),
-      m_timeBaseDen(timeBaseDen)
+    : m_codec(stream.codec_id), m_sampleRate(stream.sample_rate), m_frameSize(stream.frame_size),
+      m_timeBaseNum(timeBaseNum), m_timeBaseDen(timeBaseDen)
 {
     if (m_codec == AV_CODEC_ID_VORBIS && stream.extradata)
         m_vorbis.reset(av_vorbis_parse_init(stream.extradata, stream.extradata_size));
@@ -58,6 +58,12 @@ long long PacketSamples::of(const AVPacket& packet)
         m_vorbisStarted = true;
         return samples < 0 || first ? 0 : samples;
     }
+    // A duration in a time base coarser than the samples (Matroska's
+    // milliseconds) is rounded, and the first packet's is often missing:
+    // codes of a fixed frame size (AAC, MP3) count that instead.
+    const bool durationPinsSamples = m_timeBaseNum == 1 && m_timeBaseDen % m_sampleRate == 0;
+    if (!durationPinsSamples && m_frameSize > 0)
+        return m_frameSize;
     return packet.duration <= 0
                ? 0
                : av_rescale_q(packet.duration, AVRational{m_timeBaseNum, m_timeBaseDen}, AVRational{1, m_sampleRate});

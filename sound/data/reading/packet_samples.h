@@ -10,8 +10,8 @@ struct AVVorbisParseContext;
 // How many samples a packet of a stream decodes to, told without decoding
 // it. Matroska times its packets in milliseconds, which do not pin a
 // sample; Opus and Vorbis packets say their own length exactly (Opus in its
-// first byte, Vorbis in its block's mode), and other codes' packets carry it
-// as their duration.
+// first byte, Vorbis in its block's mode), codes of a fixed frame size (AAC,
+// MP3) hold that many, and other codes' packets carry it as their duration.
 class PacketSamples
 {
 public:
@@ -30,6 +30,7 @@ private:
 
     int m_codec;
     int m_sampleRate;
+    int m_frameSize; // samples in every packet, where the code fixes it
     int m_timeBaseNum;
     int m_timeBaseDen;
     std::unique_ptr<AVVorbisParseContext, VorbisCloser> m_vorbis;
