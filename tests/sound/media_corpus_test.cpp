@@ -46,6 +46,9 @@ const CorpusMedia kFiles[] = {
     {kHostile, "damaged_mp4_video_cut.mp4", RefusalReason::Truncated, ""},
     {kHostile, "damaged_webm_cut.webm", RefusalReason::Truncated, ""},
     {kHostile, "damaged_mkv_cut.mkv", RefusalReason::Truncated, ""},
+    // Cut within the header at the end, after the video's track and before
+    // the sound's.
+    {kHostile, "damaged_mp4_video_header_cut.mp4", RefusalReason::Truncated, ""},
     // Cut before the index that QuickTime files keep at their end.
     {kHostile, "damaged_m4a_index_lost.m4a", RefusalReason::NotSound, ""},
     // Garbled in the sound's packets, or in the Vorbis set-up the decoder

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@ extern "C" {
 #include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
 }
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -168,6 +171,36 @@ bool ReadWhole(AVFormatContext& format, AVPacket& packet)
     return false;
 }
 
+// A QuickTime or MPEG-4 file cut within its boxes: a box at the top level
+// claims more bytes than follow its head. Its header may have lost the sound
+// track while the video's survived.
+bool BoxRunsPastTheEnd(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    long long at = 0;
+    for (int box = 0; box < 1024 && at + 8 <= info.st_size; ++box) {
+        unsigned char head[16];
+        if (::pread(fd, head, sizeof head, at) < 8)
+            return false;
+        std::uint64_t size = 0;
+        for (int i = 0; i < 4; ++i)
+            size = size << 8 | head[i];
+        if (size == 1) { // the size follows the type, in 64 bits
+            size = 0;
+            for (int i = 8; i < 16; ++i)
+                size = size << 8 | head[i];
+        }
+        if (size == 0) // the box runs to the end of the file
+            return false;
+        if (size < 8 || size > static_cast<std::uint64_t>(info.st_size - at))
+            return size >= 8;
+        at += static_cast<long long>(size);
+    }
+    return false;
+}
+
 // A packet and a frame to decode it into.
 struct Packets
 {
@@ -296,8 +329,13 @@ ReadRefusal MediaDecoder::Open()
     const int index = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     // A container with streams but none of sound holds no sound; one whose
     // header gives no stream at all (cut within it) is nothing to read.
-    if (index < 0)
-        return {m_format->nb_streams > 0 ? RefusalReason::NoSound : RefusalReason::NotSound, {}};
+    if (index < 0) {
+        if (m_format->nb_streams == 0)
+            return {RefusalReason::NotSound, {}};
+        const bool quickTime = std::strncmp(m_format->iformat->name, "mov", 3) == 0;
+        return {quickTime && BoxRunsPastTheEnd(m_fd.get()) ? RefusalReason::Truncated : RefusalReason::NoSound,
+                {}};
+    }
     for (unsigned i = 0; i < m_format->nb_streams; ++i)
         m_format->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     m_stream = m_format->streams[index];
