@@ -181,13 +181,16 @@ bool BoxRunsPastTheEnd(int fd)
         return false;
     long long at = 0;
     for (int box = 0; box < 1024 && at + 8 <= info.st_size; ++box) {
-        unsigned char head[16];
-        if (::pread(fd, head, sizeof head, at) < 8)
+        unsigned char head[16] = {};
+        const ssize_t got = ::pread(fd, head, sizeof head, at);
+        if (got < 8)
             return false;
         std::uint64_t size = 0;
         for (int i = 0; i < 4; ++i)
             size = size << 8 | head[i];
         if (size == 1) { // the size follows the type, in 64 bits
+            if (got < 16)
+                return true;
             size = 0;
             for (int i = 8; i < 16; ++i)
                 size = size << 8 | head[i];
