@@ -5,6 +5,7 @@
 // timestamps pin samples and by the packets' walk where not.
 
 #include "input_file.h"
+#include "reading/descriptor.h"
 #include "reading/media_decoder.h"
 
 #include <cstddef>
@@ -20,25 +21,6 @@ namespace {
 // The frames a part holds: a few seconds, enough to span several packets
 // and a seek's pre-roll, few enough to keep each run short.
 constexpr int kPartFrames = 1 << 16;
-
-// The input file opened read-only, as the reader opens a file.
-class ReadOnly
-{
-public:
-    explicit ReadOnly(const char* path) : m_fd(::open(path, O_RDONLY | O_CLOEXEC)) {}
-    ~ReadOnly()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ReadOnly(const ReadOnly&) = delete;
-    ReadOnly& operator=(const ReadOnly&) = delete;
-
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // What a part promises the reader: a refusal has its reason, and a decoded
 // part holds at least one frame and no more than were asked for, all within
@@ -63,11 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const InputFile file(data, size);
     if (!file.written())
         return 0;
-    const ReadOnly input(file.path());
-    if (input.fd() < 0)
+    // Opened read-only, as the reader opens a file.
+    const Descriptor input(::open(file.path(), O_RDONLY | O_CLOEXEC));
+    if (input.get() < 0)
         return 0;
     ReadRefusal refusal;
-    const std::unique_ptr<PartDecoder> decoder = OpenMediaDecoder(input.fd(), refusal);
+    const std::unique_ptr<PartDecoder> decoder = OpenMediaDecoder(input.get(), refusal);
     if (!decoder) {
         if (refusal.reason == RefusalReason::NotRefused)
             std::abort();
